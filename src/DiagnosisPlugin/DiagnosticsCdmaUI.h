@@ -1,0 +1,69 @@
+// The CDMA diagnostics dialog: a single list of CDMA values with Refresh and Save.
+#ifndef DIAGNOSTICSCDMAUI_H
+#define DIAGNOSTICSCDMAUI_H
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class DiagnosticsConfigParse;
+class DiagnosticsUILogic;
+class ExtendDialog;
+class QFrame;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+class DiagnosticsCdmaUI : public QObject
+{
+    Q_OBJECT
+public:
+    static DiagnosticsCdmaUI* CreateInstance();
+    static void DestroyInstance();
+
+    bool ShowCdmaDiagWidget(QWidget* parent);
+    bool visible();
+    bool CloseCdmaDiagWidget();
+    QString tr(QString key);
+
+    int createCdmaDialog(QWidget* parent);
+    int createCdmaLabels();
+    void populateList();
+    void PrintCDMAList(QString label, QString key);
+    QString getLabelValue(QString key);
+    QString getLabelValuebyName(QString key);
+    void changeSimString();
+    int saveFile(QString path);
+
+private slots:
+    void onCancelClicked();
+    void onSaveClicked();
+    void onRefreshClicked();
+    void onDlgClose();
+
+private:
+    DiagnosticsCdmaUI();
+    ~DiagnosticsCdmaUI() override;
+
+    DiagnosticsUILogic* m_pDiagnosticsUILogic;
+    DiagnosticsConfigParse* m_pDiagnosticsConfigParse;
+    ExtendDialog* m_pExtendDialog;
+    QWidget* m_pdialogCdmaDiagnostics;
+    QVBoxLayout* m_pvboxLayoutCdmaMain;
+    QHBoxLayout* m_phboxLayoutCdmaTop;
+    QHBoxLayout* m_phboxLayoutCdmaBottom;
+    QFrame* m_pframeCdmaDiag;
+    QPushButton* m_ppushButtonCdmaSave;
+    QPushButton* m_ppushButtonCdmaCancel;
+    QPushButton* m_ppushButtonCdmaRefresh;
+    QList<QString>* m_plistCdma;
+    bool m_bPesn;
+    int m_iLabelCount;
+    QHash<QString, QString>* m_pHashSetting;
+
+    static DiagnosticsCdmaUI* m_pDiagCDMAInstance;
+};
+
+#endif

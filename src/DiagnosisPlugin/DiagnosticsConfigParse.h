@@ -1,0 +1,64 @@
+// Reader of DiagnosisConfig.xml: the tabs and rows of the network dialog, the plugin settings and
+// the device's wording customization.
+#ifndef DIAGNOSTICSCONFIGPARSE_H
+#define DIAGNOSTICSCONFIGPARSE_H
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QXmlStreamReader;
+
+// One row of a tab.
+struct TabItem
+{
+    QString strName;
+    QString strResourceID;
+    bool bShow = false;
+};
+
+// One tab; copies share the item list, which only the parser frees.
+struct TabDetails
+{
+    QString strName;
+    QString strResourceID;
+    bool bShow = false;
+    QList<TabItem>* pItemList = nullptr;
+};
+
+class DiagnosticsConfigParse
+{
+public:
+    static DiagnosticsConfigParse* GetInstance();
+    static void DestroyInstance();
+
+    int LoadFile(QString fileName);
+    QList<TabDetails>* GetTabInformation();
+    QHash<QString, QString>* GetSettingInformation();
+    QHash<QString, QString>* GetDeviceCustomizationInformation();
+    void ReleaseData();
+
+private:
+    DiagnosticsConfigParse();
+    ~DiagnosticsConfigParse();
+    DiagnosticsConfigParse(const DiagnosticsConfigParse&) = delete;
+    DiagnosticsConfigParse& operator=(const DiagnosticsConfigParse&) = delete;
+
+    bool readFile(QXmlStreamReader& reader);
+    void populateHash(QXmlStreamReader& reader);
+    void readTabInfo(QXmlStreamReader& reader);
+    QString getCustomizeName();
+
+    QList<TabDetails>* m_listDiagTab;
+    QHash<QString, QString>* m_pHashSetting;
+    QString m_strItemName;
+    QString m_strItemValue;
+    QString m_strSection;
+    QString m_strCustomizeMatch;
+    QHash<QString, QString>* m_pHashDeviceCustomization;
+
+    static DiagnosticsConfigParse* m_pInstance;
+    static int m_iInstanceCount;
+};
+
+#endif

@@ -1,0 +1,59 @@
+// The plugin's one writer of log lines: fills time, source path and function into the format.
+#include "DiagnosticsLog.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTime>
+#include <QtDebug>
+
+#include <cstdarg>
+
+namespace
+{
+// A filled-in value must not be read as a conversion by the later printf pass.
+QByteArray escaped(const char* text)
+{
+    QByteArray value(text ? text : "");
+    return value.replace('%', "%%");
+}
+
+// Replaces the first "%s" conversions of format by the given texts, in order.
+QByteArray fillLeading(const char* format, const QByteArray* values, int count)
+{
+    QByteArray result(format);
+    int from = 0;
+    for (int i = 0; i < count; ++i) {
+        const int at = result.indexOf("%s", from);
+        if (at < 0)
+            break;
+        result.replace(at, 2, values[i]);
+        from = at + values[i].size();
+    }
+    return result;
+}
+
+void emitLine(const QByteArray& format, va_list args)
+{
+    const QString line = QString::vasprintf(format.constData(), args);
+    qDebug("%s", line.toLocal8Bit().constData());
+}
+}
+
+void DiagnosticsLog::write(const char* sourcePath, const char* function, const char* format, ...)
+{
+    const QByteArray values[3] = {escaped(QTime::currentTime().toString("hh:mm:ss:zzz").toLatin1().constData()),
+                                  escaped(sourcePath), escaped(function)};
+    va_list args;
+    va_start(args, format);
+    emitLine(fillLeading(format, values, 3), args);
+    va_end(args);
+}
+
+void DiagnosticsLog::writeUntimed(const char* sourcePath, const char* function, const char* format, ...)
+{
+    const QByteArray values[2] = {escaped(sourcePath), escaped(function)};
+    va_list args;
+    va_start(args, format);
+    emitLine(fillLeading(format, values, 2), args);
+    va_end(args);
+}

@@ -1,0 +1,100 @@
+// The plugin's gateway to the device: registration for device events, the device type and one
+// getter per diagnostic value, each returning display text.
+#ifndef DIAGNOSTICSUILOGIC_H
+#define DIAGNOSTICSUILOGIC_H
+
+#include <QObject>
+#include <QString>
+
+class DiagnosticsConfigParse;
+class IStatusBarUI;
+
+class DiagnosticsUILogic : public QObject
+{
+    Q_OBJECT
+public:
+    static DiagnosticsUILogic* GetInstance();
+    static void Destroy();
+    static int m_iInstanceCount;
+
+    void RegisterWithDevice();
+    void UnRegisterDevice();
+    static int OnDevEvents(int event, void* data);
+    void loadConfigFile();
+    QString GetDeviceType();
+    bool isLTENetwork();
+
+    // Network registration, operator and cell
+    QString GetCsRegister();
+    QString GetPsRegister();
+    QString GetPsAttachment();
+    QString GetLACCode();
+    QString GetCellID();
+    QString GetLTECellID();
+    QString GetLtePCI();
+    QString GetNetworkType();
+    QString GetSelectionMode();
+    QString getNetwork();
+
+    // Signal measurements
+    QString GetRSSI();
+    QString GetSignalStrength();
+    QString GetRSQUAL();
+    QString GetRSCP();
+    QString GetECIO();
+    QString GetECNO();
+    QString GetRSRP();
+    QString GetRSRQ();
+
+    // Connection settings through host plugins
+    QString GetNetworkName();
+    QString GetAPN();
+    QString GetIPAddress();
+    QString GetDNSServer();
+
+    // SIM, messaging and phonebook
+    QString GetSimStatus();
+    QString GetIMSINumber();
+    QString GetICCID();
+    QString GetPinStatus();
+    QString GetSMSC();
+    QString GetContactCountinSim();
+    QString GetContactCountinDevice();
+    QString GetMessageCount(int storage);
+    QString GetOwnNumber();
+
+    // Device identity
+    QString GetSoftwareVersion();
+    QString GetFirmwareVersion();
+    QString GetHardwareVersion();
+    QString GetIMEI();
+    QString GetSerialNumber();
+    QString GetApplicationPort();
+    QString GetDeviceName();
+
+    // CDMA identity and status
+    QString GetMulticarrier();
+    QString GetEsn();
+    bool IsPesn();
+    QString GetMeid();
+    QString GetVoltage();
+    QString GetPrlVersion();
+
+signals:
+    void DeviceAvailable();
+    void DeviceUnavailable();
+
+private:
+    DiagnosticsUILogic();
+    ~DiagnosticsUILogic() override;
+
+    void switchCase(int code, QString* out);
+    QString returnString(int level);
+    IStatusBarUI* getStatusBarInstance();
+    QString getProfileName();
+
+    DiagnosticsConfigParse* m_pConfigParse;
+    QString m_strDeviceName;
+};
+
+#endif

@@ -1,0 +1,107 @@
+// The object the host loads: host interfaces, lifecycle, and the tabbed network diagnostics dialog.
+#ifndef DIAGNOSTICSUIPLUGIN_H
+#define DIAGNOSTICSUIPLUGIN_H
+
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include "host/UIPluginInterfaces.h"
+
+class DiagnosticsCdmaUI;
+class DiagnosticsConfigParse;
+class DiagnosticsUILogic;
+class ExtendDialog;
+class QHBoxLayout;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+struct TabDetails;
+struct TabItem;
+
+class DiagnosticsUIPlugin : public QObject, public IUIPlugin, public INotify
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID IUIPlugin_iid FILE "DiagnosisPlugin.json")
+    Q_INTERFACES(IBasePlugin IUIPlugin INotify)
+
+public:
+    DiagnosticsUIPlugin();
+    ~DiagnosticsUIPlugin() override;
+
+    // IBaseInterface
+    void Release() override;
+    int GetLastError() override;
+    // IDestroyEvent
+    void OnDestroy() override;
+    void UnSDKRegisterEvent() override;
+    // IBasePlugin
+    int Init() override;
+    int GetPluginType() override;
+    QString GetCLSID() override;
+    int GetVersion() override;
+    QString GetPluginName() override;
+    bool IsAllowRelease() override;
+    int QueryInterface(int iid, QObject** ppObject) override;
+    // IUIPlugin
+    bool ShowWindow(QWidget* parent, QRect& rect) override;
+    int DoModal() override;
+    void Hide() override;
+    void FitSize(QRect& rect) override;
+    bool IsReady() override;
+    bool ChangeLang(const QString& lang) override;
+    // INotify
+    int Notify(unsigned int code, unsigned int param1, unsigned int param2) override;
+
+    QString tr(QString key);
+    void destroy();
+
+    // Network diagnostics dialog: construction
+    bool createWcdmaDialog(QWidget* parent);
+    int createDiagWidget(QWidget* parent);
+    int dynamicTabCreation();
+    int createTab(TabDetails* tab);
+    int applyDeviceCustomization();
+    int createLayout();
+    void setNewLayout(QWidget* page, QList<TabItem>* items, bool lte);
+
+    // Network diagnostics dialog: values and export
+    void getValueLabelVal(QString tabName, QString itemName, QString* value);
+    QString getDeviceNetTabItemValue(QString itemName);
+    QString getSimTabItemValue(QString itemName);
+    QString getNetSetTabItemValue(QString itemName);
+    QString getNetSetTabItemValueVer2(QString itemName);
+    bool isLTENetwork();
+    int saveToFile(QString path);
+
+private slots:
+    void onTabChange(int index);
+    void onButtonCancelClicked();
+    void onButtonSaveClicked();
+    void onButtonRefreshClicked();
+    void onDeviceAvailable();
+    void onDeviceUnavailable();
+    void onDlgClose();
+
+private:
+    QString rowValue(const QString& tabName, const QString& itemName);
+
+    DiagnosticsUILogic* m_pDiagnosticsUILogic;
+    DiagnosticsConfigParse* m_pDiagnosticsConfigParse;
+    DiagnosticsCdmaUI* m_pDiagnosticsCdmaUI;
+    bool m_bDeviceAvailable;
+    ExtendDialog* m_pdialogDiagnostics;
+    QWidget* m_pwidgetDiagnostic;
+    QVBoxLayout* m_pvboxLayoutMain;
+    QHBoxLayout* m_phboxLayoutTop;
+    QHBoxLayout* m_phboxLayoutBottom;
+    QTabWidget* m_ptabWidgetDiag;
+    QPushButton* m_ppushButtonSave;
+    QPushButton* m_ppushButtonCancel;
+    QPushButton* m_ppushButtonRefresh;
+    bool* m_pbTabLoaded;
+};
+
+#endif
