@@ -1,1 +1,2 @@
-# sdk tests
+# Simulated device library and device profile tests.
+diag_add_test(tst_sdk SOURCES tst_sdk.cpp LIBS sdk diag_profile)

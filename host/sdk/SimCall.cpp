@@ -1,0 +1,173 @@
+// Answers of the simulated device taken from the profile, and the trace line of each call.
+#include "SimCall.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QVector>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+// Texts in the trace are quoted; bytes that would break the line are escaped.
+QString quotedArgument(const char* text)
+{
+    if (!text)
+        return QStringLiteral("NULL");
+    QString quoted = QStringLiteral("\"");
+    for (const char* p = text; *p; ++p) {
+        const unsigned char byte = static_cast<unsigned char>(*p);
+        if (byte == '"' || byte == '\\') {
+            quoted += QLatin1Char('\\');
+            quoted += QLatin1Char(char(byte));
+        } else if (byte < 0x20 || byte == 0x7f) {
+            quoted += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+        } else {
+            quoted += QChar(byte);
+        }
+    }
+    return quoted + QLatin1Char('"');
+}
+
+// A JSON string gives its UTF-8 bytes; {"hex": "..."} gives exactly the bytes it spells.
+QByteArray textBytes(const QJsonValue& value)
+{
+    if (value.isObject())
+        return QByteArray::fromHex(value.toObject().value(QLatin1String("hex")).toString().toLatin1());
+    return value.toString().toUtf8();
+}
+
+QVector<unsigned short> textUnits(const QJsonValue& value)
+{
+    QVector<unsigned short> units;
+    if (value.isObject()) {
+        const QByteArray bytes = textBytes(value);
+        units.resize(bytes.size() / 2);
+        std::memcpy(units.data(), bytes.constData(), size_t(units.size()) * 2);
+    } else {
+        const QString text = value.toString();
+        units.resize(text.size());
+        std::memcpy(units.data(), text.utf16(), size_t(units.size()) * 2);
+    }
+    return units;
+}
+
+} // namespace
+
+SimCall::SimCall(const char* function)
+    : m_function(QString::fromLatin1(function))
+    , m_profile(DeviceProfile::current())
+{
+    m_entry = m_profile->entry(m_function, &m_found);
+}
+
+SimCall& SimCall::arg(int value)
+{
+    m_arguments << QString::number(value);
+    return *this;
+}
+
+SimCall& SimCall::arg(const char* text)
+{
+    m_arguments << quotedArgument(text);
+    return *this;
+}
+
+SimCall& SimCall::select(int selector)
+{
+    m_entry = m_profile->entry(m_function, selector, &m_found);
+    return *this;
+}
+
+bool SimCall::found() const
+{
+    return m_found;
+}
+
+int SimCall::returnCode() const
+{
+    if (!m_found)
+        return 1;
+    qint64 code = 0;
+    if (!number("ret", &code))
+        return 0;
+    return int(quint32(code));
+}
+
+const std::shared_ptr<const DeviceProfile>& SimCall::profile() const
+{
+    return m_profile;
+}
+
+bool SimCall::number(const char* name, qint64* value) const
+{
+    if (!m_found)
+        return false;
+    const QJsonValue field = m_entry.value(QLatin1String(name));
+    if (!field.isDouble())
+        return false;
+    *value = qint64(field.toDouble());
+    return true;
+}
+
+void SimCall::writeShort(const char* name, short* out) const
+{
+    qint64 value = 0;
+    if (out && number(name, &value))
+        *out = short(quint16(value));
+}
+
+void SimCall::writeInt(const char* name, int* out) const
+{
+    qint64 value = 0;
+    if (out && number(name, &value))
+        *out = int(quint32(value));
+}
+
+void SimCall::writeUInt(const char* name, unsigned int* out) const
+{
+    qint64 value = 0;
+    if (out && number(name, &value))
+        *out = quint32(value);
+}
+
+void SimCall::writeUChar(const char* name, unsigned char* out) const
+{
+    qint64 value = 0;
+    if (out && number(name, &value))
+        *out = quint8(value);
+}
+
+void SimCall::writeText(const char* name, char* buffer, int size) const
+{
+    if (!m_found || !buffer || size <= 0 || !m_entry.contains(QLatin1String(name)))
+        return;
+    const QByteArray bytes = textBytes(m_entry.value(QLatin1String(name)));
+    const int length = std::min(bytes.size(), size);
+    std::memcpy(buffer, bytes.constData(), size_t(length));
+    if (length < size)
+        buffer[length] = '\0';
+}
+
+void SimCall::writeUtf16(const char* name, unsigned short* buffer, int units) const
+{
+    if (!m_found || !buffer || units <= 0 || !m_entry.contains(QLatin1String(name)))
+        return;
+    const QVector<unsigned short> text = textUnits(m_entry.value(QLatin1String(name)));
+    const int length = std::min(text.size(), units);
+    std::memcpy(buffer, text.constData(), size_t(length) * 2);
+    if (length < units)
+        buffer[length] = 0;
+}
+
+int SimCall::finish() const
+{
+    const int code = returnCode();
+    QString line = m_function;
+    for (const QString& argument : m_arguments)
+        line += QLatin1Char(' ') + argument;
+    SimTrace::write(line + QStringLiteral(" -> ") + QString::number(code));
+    return code;
+}
