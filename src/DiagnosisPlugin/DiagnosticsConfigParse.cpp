@@ -1,1 +1,257 @@
-// placeholder: being written
+// Reader of DiagnosisConfig.xml: fills the tab list, the settings hash and the device customization
+// hash that the dialogs read.
+#include "DiagnosticsConfigParse.h"
+
+#include "DiagnosticsLog.h"
+#include "host/CommonUtils.h"
+#include "host/kora_sdk.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
+
+#include <cstring>
+
+static const char kSourcePath[] = "../../src/DiagnosisPlugin/DiagnosticsConfigParse";
+
+DiagnosticsConfigParse* DiagnosticsConfigParse::m_pInstance = nullptr;
+int DiagnosticsConfigParse::m_iInstanceCount = 0;
+
+namespace
+{
+// Only the exact lower-case word hides a tab or a row.
+bool isShown(const QXmlStreamAttributes& attributes)
+{
+    return attributes.value(QLatin1String("show")) != QLatin1String("false");
+}
+
+// The device may fill the whole buffer without a terminating NUL: never read past it.
+QByteArray boundedText(const char* buffer, int size)
+{
+    const void* end = std::memchr(buffer, '\0', static_cast<size_t>(size));
+    const int length = end ? static_cast<int>(static_cast<const char*>(end) - buffer) : size;
+    return QByteArray(buffer, length);
+}
+}
+
+DiagnosticsConfigParse::DiagnosticsConfigParse()
+    : m_listDiagTab(nullptr), m_pHashSetting(nullptr), m_pHashDeviceCustomization(nullptr)
+{
+    DiagnosticsLog::write(kSourcePath, "DiagnosticsConfigParse", "%s: %s: %s: called");
+    m_listDiagTab = new QList<TabDetails>();
+    m_pHashDeviceCustomization = new QHash<QString, QString>();
+    m_pHashSetting = new QHash<QString, QString>();
+    if (!m_pHashSetting || !m_listDiagTab || !m_pHashDeviceCustomization)
+        DiagnosticsLog::write(kSourcePath, "DiagnosticsConfigParse",
+                              "%s: %s: %s: m_pHashSetting/m_listDiagTab is NULL");
+}
+
+DiagnosticsConfigParse::~DiagnosticsConfigParse()
+{
+    DiagnosticsLog::write(kSourcePath, "~DiagnosticsConfigParse", "%s: %s: %s: called");
+    ReleaseData();
+}
+
+DiagnosticsConfigParse* DiagnosticsConfigParse::GetInstance()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pInstance)
+        m_pInstance = new DiagnosticsConfigParse();
+    ++m_iInstanceCount;
+    return m_pInstance;
+}
+
+void DiagnosticsConfigParse::DestroyInstance()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pInstance)
+        return;
+    // The count is left as it is on deletion: the holders' releases are one more than their takes.
+    if (m_iInstanceCount <= 0) {
+        delete m_pInstance;
+        m_pInstance = nullptr;
+    } else {
+        --m_iInstanceCount;
+    }
+}
+
+int DiagnosticsConfigParse::LoadFile(QString fileName)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    const QString path = CommonUtils::GetPluginLibraryPath() + "/plugins/DiagnosisPlugin/" + fileName;
+    if (!QFile::exists(path))
+        return 3;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error open file:%s",
+                              path.toLocal8Bit().constData());
+        return 3;
+    }
+    QXmlStreamReader reader(&file);
+    const bool ok = readFile(reader);
+    file.close();
+    return ok ? 0 : 3;
+}
+
+QList<TabDetails>* DiagnosticsConfigParse::GetTabInformation()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return m_listDiagTab;
+}
+
+QHash<QString, QString>* DiagnosticsConfigParse::GetSettingInformation()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return m_pHashSetting;
+}
+
+QHash<QString, QString>* DiagnosticsConfigParse::GetDeviceCustomizationInformation()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return m_pHashDeviceCustomization;
+}
+
+void DiagnosticsConfigParse::ReleaseData()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (m_listDiagTab) {
+        // Every copy of a record shares its item list; the stored record is the one that frees it.
+        for (TabDetails& tab : *m_listDiagTab) {
+            delete tab.pItemList;
+            tab.pItemList = nullptr;
+        }
+        delete m_listDiagTab;
+        m_listDiagTab = nullptr;
+    }
+    if (m_pHashDeviceCustomization) {
+        delete m_pHashDeviceCustomization;
+        m_pHashDeviceCustomization = nullptr;
+    }
+    if (m_pHashSetting) {
+        delete m_pHashSetting;
+        m_pHashSetting = nullptr;
+    }
+}
+
+bool DiagnosticsConfigParse::readFile(QXmlStreamReader& reader)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!reader.device()) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s:Stream reader not bind with device");
+        return false;
+    }
+
+    bool result = true;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError()) {
+            DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Read Error: n");
+            return false;
+        }
+        if (reader.isStartElement() && reader.name() == QLatin1String("koradoc")) {
+            reader.readNext();
+            while (!reader.atEnd()) {
+                if (reader.isStartElement())
+                    populateHash(reader);
+                reader.readNext();
+                if (reader.hasError()) {
+                    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: GroupInfo Read Error");
+                    result = false;
+                    break;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+void DiagnosticsConfigParse::populateHash(QXmlStreamReader& reader)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    const QStringRef name = reader.name();
+    if (name == QLatin1String("function")) {
+        m_strSection = "function";
+    } else if (name == QLatin1String("CDMADiagnostics")) {
+        m_strSection = "CDMADiagnostics";
+    } else if (name == QLatin1String("tab")) {
+        readTabInfo(reader);
+    } else if (name == QLatin1String("item") && m_pHashSetting) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (m_strSection == QLatin1String("function")) {
+            m_strItemName = attributes.value(QLatin1String("name")).toString();
+            m_strItemValue = attributes.value(QLatin1String("value")).toString();
+            m_pHashSetting->insert(m_strItemName, m_strItemValue);
+        } else if (m_strSection == QLatin1String("CDMADiagnostics")) {
+            m_strItemName = attributes.value(QLatin1String("name")).toString();
+            m_strItemValue = attributes.value(QLatin1String("show")).toString();
+            m_pHashSetting->insert(m_strItemName, m_strItemValue);
+        }
+    } else if (name == QLatin1String("common")) {
+        m_strCustomizeMatch = "true";
+    } else if (name == QLatin1String("customize")) {
+        const QString attribute = reader.attributes().value(QLatin1String("name")).toString();
+        if (attribute == getCustomizeName())
+            m_strCustomizeMatch = "true";
+    } else if (name == QLatin1String("simmsgprompt") && m_strCustomizeMatch == QLatin1String("true")) {
+        m_strCustomizeMatch = "false";
+        m_strItemValue = reader.readElementText();
+        // A wording cut short by a broken file must not replace one read in full before it.
+        if (m_pHashDeviceCustomization && !reader.hasError())
+            m_pHashDeviceCustomization->insert("simmsgprompt", m_strItemValue);
+    }
+}
+
+void DiagnosticsConfigParse::readTabInfo(QXmlStreamReader& reader)
+{
+    const QXmlStreamAttributes tabAttributes = reader.attributes();
+    TabDetails tab;
+    tab.pItemList = new QList<TabItem>();
+    tab.strName = tabAttributes.value(QLatin1String("name")).toString();
+    tab.strResourceID = tabAttributes.value(QLatin1String("resourceID")).toString();
+    tab.bShow = isShown(tabAttributes);
+
+    reader.readNext();
+    // A truncated or broken file never reaches the end tag: stop at the error instead of spinning.
+    while (reader.name() != QLatin1String("tab") && !reader.hasError() && !reader.atEnd()) {
+        if (reader.isStartElement() && reader.name() == QLatin1String("item")) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            TabItem item;
+            item.strName = attributes.value(QLatin1String("name")).toString();
+            item.strResourceID = attributes.value(QLatin1String("resourceID")).toString();
+            item.bShow = isShown(attributes);
+            tab.pItemList->append(item);
+        }
+        reader.readNext();
+    }
+
+    if (m_listDiagTab) {
+        m_listDiagTab->append(tab);
+    } else {
+        // Nobody would own the list once the record goes out of scope.
+        delete tab.pItemList;
+    }
+}
+
+QString DiagnosticsConfigParse::getCustomizeName()
+{
+    QString result;
+    char szName[KORA_CUSTOMIZE_NAME_SIZE];
+    std::memset(szName, 0, sizeof(szName));
+
+    DiagnosticsLog::write(kSourcePath, __func__,
+                          "=======> %s: %s: %s: Calling KORA_DevSrv_getCustomizeName: %s",
+                          boundedText(szName, KORA_CUSTOMIZE_NAME_SIZE).constData());
+    const long ret = KORA_DevSrv_GetCustomizeName(szName);
+    DiagnosticsLog::write(kSourcePath, __func__, "=======> %s: %s: %s: KORA_DevSrv_getCustomizeName returned %li",
+                          ret);
+    if (ret != 0)
+        return result;
+
+    const QByteArray name = boundedText(szName, KORA_CUSTOMIZE_NAME_SIZE);
+    DiagnosticsLog::write(kSourcePath, __func__, "=======> %s: %s: %s: KORA_DevSrv_getCustomizeName success: %s",
+                          name.constData());
+    result = QString::fromLatin1(name);
+    return result;
+}

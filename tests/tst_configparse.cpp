@@ -1,0 +1,330 @@
+// Tests of the DiagnosisConfig.xml reader: tabs, rows, settings and device wording read from small
+// fixture files, the failure paths, the log lines and the counted singleton.
+#include "DiagnosticsConfigParse.h"
+#include "LogCapture.h"
+
+#include <QtTest>
+
+namespace
+{
+const QString kDataDir = QStringLiteral(DIAG_TEST_DATA_DIR "/parser");
+const QString kLongName = QStringLiteral("L0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"
+                                         "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDE");
+
+// One parser for one test: taken once, then released twice so that it is deleted at the end.
+struct FreshParser
+{
+    DiagnosticsConfigParse* parser = DiagnosticsConfigParse::GetInstance();
+    ~FreshParser()
+    {
+        DiagnosticsConfigParse::DestroyInstance();
+        DiagnosticsConfigParse::DestroyInstance();
+    }
+};
+
+// Sets an environment variable for one scope.
+struct ScopedEnv
+{
+    ScopedEnv(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv() { qputenv(m_name, m_old); }
+    const char* m_name;
+    QByteArray m_old;
+};
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// "name|resourceID|show{item|resourceID|show;...}", "{NULL}" for a missing item list.
+QStringList describeTabs(const QList<TabDetails>* tabs)
+{
+    QStringList result;
+    if (!tabs)
+        return {QStringLiteral("NULL")};
+    for (const TabDetails& tab : *tabs) {
+        QStringList items;
+        if (tab.pItemList) {
+            for (const TabItem& item : *tab.pItemList)
+                items << item.strName + '|' + item.strResourceID + '|' + flag(item.bShow);
+        } else {
+            items << QStringLiteral("NULL");
+        }
+        result << tab.strName + '|' + tab.strResourceID + '|' + flag(tab.bShow) + '{' + items.join(';') + '}';
+    }
+    return result;
+}
+
+// "key=value;..." in key order.
+QString describeHash(const QHash<QString, QString>* hash)
+{
+    if (!hash)
+        return QStringLiteral("NULL");
+    QStringList entries;
+    for (auto it = hash->cbegin(); it != hash->cend(); ++it)
+        entries << it.key() + '=' + it.value();
+    entries.sort();
+    return entries.join(';');
+}
+
+bool anyLineEndsWith(const QStringList& lines, const QString& fragment)
+{
+    for (const QString& line : lines) {
+        if (line.endsWith(fragment))
+            return true;
+    }
+    return false;
+}
+}
+
+class tst_ConfigParse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadFile_data();
+    void loadFile();
+    void shippedConfiguration_data();
+    void shippedConfiguration();
+    void loadTwiceAppends();
+    void logLines();
+    void singletonCounting();
+    void releasedParserStaysUsable();
+};
+
+void tst_ConfigParse::loadFile_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("customization");
+    QTest::addColumn<QString>("logLineEnd");
+    QTest::addColumn<QString>("notLogged");
+
+    const QString folderPath = kDataDir + "/plugins/DiagnosisPlugin/folder.xml";
+
+    QTest::newRow("show flags, hidden and empty tabs")
+        << "device.json" << "show_flags.xml" << 0
+        << QStringList{"Device|IDS_TAB_DEVICE|1{IMEI|IDS_IMEI|1;Serial number|IDS_SN|1;Device name|IDS_NAME|1;"
+                       "APN|IDS_APN|0}",
+                       "Hidden|IDS_TAB_HIDDEN|0{RSSI|IDS_RSSI|1}", "Empty|IDS_TAB_EMPTY|1{}",
+                       "Grouped||1{ICCID|IDS_ICCID|1}"}
+        << "" << "" << "populateHash: called" << "Read Error";
+    QTest::newRow("settings sections")
+        << "device.json" << "sections.xml" << 0 << QStringList{"Device|IDS_TAB_DEVICE|1{InTab|IDS_IN_TAB|1}"}
+        << "AfterFunction=still function;ESN=TRUE;MEID=;SaveButton=TRUE;Shared=from cdma" << ""
+        << "readFile: called" << "Read Error";
+    QTest::newRow("matching device block overrides common")
+        << "device.json" << "customize_usual.xml" << 0 << QStringList() << "" << "simmsgprompt=Test card"
+        << "KORA_DevSrv_getCustomizeName success: KORA_TEST" << "Read Error";
+    QTest::newRow("no customization name: common wording")
+        << "noname.json" << "customize_usual.xml" << 0 << QStringList() << "" << "simmsgprompt=SIM/USIM"
+        << "KORA_DevSrv_getCustomizeName returned 1" << "success:";
+    QTest::newRow("failed name read is not used")
+        << "failing.json" << "customize_usual.xml" << 0 << QStringList() << "" << "simmsgprompt=SIM/USIM"
+        << "KORA_DevSrv_getCustomizeName returned 5" << "success:";
+    QTest::newRow("two matching blocks: later wins")
+        << "device.json" << "customize_twice.xml" << 0 << QStringList() << "" << "simmsgprompt=Second"
+        << "success: KORA_TEST" << "Read Error";
+    QTest::newRow("pending common match taken by foreign block")
+        << "device.json" << "customize_pending.xml" << 0 << QStringList() << "" << "simmsgprompt=Taken"
+        << "success: KORA_TEST" << "Read Error";
+    QTest::newRow("unnamed block, no device name")
+        << "noname.json" << "customize_unnamed.xml" << 0 << QStringList() << "" << "simmsgprompt=Unnamed"
+        << "returned 1" << "success:";
+    QTest::newRow("unnamed block, named device")
+        << "device.json" << "customize_unnamed.xml" << 0 << QStringList() << "" << ""
+        << "success: KORA_TEST" << "Read Error";
+    QTest::newRow("unterminated 128-byte device name")
+        << "longname.json" << "customize_long.xml" << 0 << QStringList() << "" << "simmsgprompt=Long"
+        << "KORA_DevSrv_getCustomizeName success: " + kLongName << "Read Error";
+    QTest::newRow("other root loads nothing")
+        << "device.json" << "other_root.xml" << 0 << QStringList() << "" << "" << "readFile: called"
+        << "populateHash";
+    QTest::newRow("root nested in another element")
+        << "device.json" << "nested_root.xml" << 0 << QStringList{"Device|IDS_TAB_DEVICE|1{IMEI|IDS_IMEI|1}"}
+        << "" << "" << "populateHash: called" << "Read Error";
+    QTest::newRow("file ends inside a tab")
+        << "device.json" << "truncated.xml" << 3
+        << QStringList{"Device|IDS_TAB_DEVICE|1{IMEI|IDS_IMEI|1}",
+                       "Network status|IDS_TAB_NETWORK_STATUS|1{RSSI|IDS_RSSI|1}"}
+        << "SaveButton=true" << "" << "GroupInfo Read Error" << "Read Error: n";
+    QTest::newRow("error after complete entries")
+        << "device.json" << "error_after_items.xml" << 3 << QStringList{"Device|IDS_TAB_DEVICE|1{IMEI|IDS_IMEI|1}"}
+        << "ESN=true;SaveButton=true" << "simmsgprompt=SIM" << "GroupInfo Read Error" << "Read Error: n";
+    QTest::newRow("file ends inside a wording")
+        << "device.json" << "truncated_wording.xml" << 3 << QStringList() << "" << "simmsgprompt=SIM/USIM"
+        << "GroupInfo Read Error" << "Read Error: n";
+    QTest::newRow("error before the root")
+        << "device.json" << "error_before_root.xml" << 3 << QStringList() << "" << "" << "Read Error: n"
+        << "GroupInfo";
+    QTest::newRow("tab nested in a tab")
+        << "device.json" << "tab_nested.xml" << 0
+        << QStringList{"Outer|IDS_OUTER|1{A|IDS_A|1}", "Next|IDS_NEXT|1{D|IDS_D|1}"} << "" << ""
+        << "populateHash: called" << "Read Error";
+    QTest::newRow("missing file")
+        << "device.json" << "absent.xml" << 3 << QStringList() << "" << "" << "LoadFile: called"
+        << "Error open file";
+    QTest::newRow("folder in place of the file")
+        << "device.json" << "folder.xml" << 3 << QStringList() << "" << "" << "Error open file:" + folderPath
+        << "readFile";
+    QTest::newRow("entity expansion bomb")
+        << "device.json" << "entity_bomb.xml" << 3 << QStringList{"Device|IDS_TAB_DEVICE|1{}"} << "" << ""
+        << "GroupInfo Read Error" << "Read Error: n";
+    QTest::newRow("external entity not resolved")
+        << "device.json" << "external_entity.xml" << 0 << QStringList() << "" << "simmsgprompt=[]"
+        << "populateHash: called" << "Read Error";
+    QTest::newRow("encoding named by the document")
+        << "device.json" << "latin1.xml" << 0 << QStringList() << "" << QString::fromUtf8("simmsgprompt=Carte SIM é")
+        << "populateHash: called" << "Read Error";
+}
+
+void tst_ConfigParse::loadFile()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, file);
+    QFETCH(int, result);
+    QFETCH(QStringList, tabs);
+    QFETCH(QString, settings);
+    QFETCH(QString, customization);
+    QFETCH(QString, logLineEnd);
+    QFETCH(QString, notLogged);
+
+    ScopedEnv device("DIAG_DEVICE_PROFILE", kDataDir + '/' + profile);
+    FreshParser fresh;
+    LogCapture log;
+    QCOMPARE(fresh.parser->LoadFile(file), result);
+
+    QCOMPARE(describeTabs(fresh.parser->GetTabInformation()), tabs);
+    QCOMPARE(describeHash(fresh.parser->GetSettingInformation()), settings);
+    QCOMPARE(describeHash(fresh.parser->GetDeviceCustomizationInformation()), customization);
+    QVERIFY2(anyLineEndsWith(log.lines(), logLineEnd), qPrintable(log.lines().join('\n')));
+    QVERIFY2(!log.contains(notLogged), qPrintable(log.lines().join('\n')));
+}
+
+void tst_ConfigParse::shippedConfiguration_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("wording");
+
+    QTest::newRow("any device") << "device.json" << "SIM/USIM";
+    QTest::newRow("SIM-only device") << "simonly.json" << "SIM";
+}
+
+void tst_ConfigParse::shippedConfiguration()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, wording);
+
+    ScopedEnv library("DIAG_PLUGIN_LIBRARY_PATH", QStringLiteral(DIAG_SOURCE_DIR));
+    ScopedEnv device("DIAG_DEVICE_PROFILE", kDataDir + '/' + profile);
+    FreshParser fresh;
+    QCOMPARE(fresh.parser->LoadFile("DiagnosisConfig.xml"), 0);
+
+    const QList<TabDetails>* tabs = fresh.parser->GetTabInformation();
+    QStringList names;
+    for (const TabDetails& tab : *tabs) {
+        names << tab.strName;
+        QVERIFY(tab.bShow);
+        QVERIFY(tab.pItemList && !tab.pItemList->isEmpty());
+    }
+    QCOMPARE(names, QStringList({"Device", "Network settings", "SIM/USIM", "Network status"}));
+
+    const QHash<QString, QString>* settings = fresh.parser->GetSettingInformation();
+    QCOMPARE(settings->value("SaveButton"), QStringLiteral("true"));
+    const QStringList cdmaRows{"Messages in SIM/USIM", "Contacts in SIM/USIM", "Messages in device",
+                               "Contacts in device", "IMSI Number", "Firmware Version", "Hardware Version",
+                               "Voltage(Millivolt)", "PRL Version", "Carriers", "ESN", "MEID"};
+    for (const QString& row : cdmaRows)
+        QCOMPARE(settings->value(row), QStringLiteral("true"));
+    QCOMPARE(settings->size(), cdmaRows.size() + 1);
+    QCOMPARE(describeHash(fresh.parser->GetDeviceCustomizationInformation()), "simmsgprompt=" + wording);
+}
+
+void tst_ConfigParse::loadTwiceAppends()
+{
+    FreshParser fresh;
+    QCOMPARE(fresh.parser->LoadFile("show_flags.xml"), 0);
+    QCOMPARE(fresh.parser->LoadFile("sections.xml"), 0);
+    QCOMPARE(fresh.parser->LoadFile("show_flags.xml"), 0);
+
+    const QStringList once = describeTabs(fresh.parser->GetTabInformation()).mid(0, 4);
+    QCOMPARE(describeTabs(fresh.parser->GetTabInformation()).mid(5), once);
+    QCOMPARE(fresh.parser->GetTabInformation()->size(), 9);
+    // The second file's settings stay: nothing is cleared between loads.
+    QCOMPARE(fresh.parser->GetSettingInformation()->value("SaveButton"), QStringLiteral("TRUE"));
+    // Each load makes lists of its own; none is shared between the copies of the tabs.
+    const QList<TabDetails>* tabs = fresh.parser->GetTabInformation();
+    QVERIFY(tabs->at(0).pItemList != tabs->at(5).pItemList);
+}
+
+void tst_ConfigParse::logLines()
+{
+    FreshParser fresh;
+    LogCapture log;
+    QCOMPARE(fresh.parser->LoadFile("customize_usual.xml"), 0);
+
+    const QString path = QStringLiteral("../../src/DiagnosisPlugin/DiagnosticsConfigParse");
+    const QStringList lines = log.untimedLines();
+    for (const char* function : {"LoadFile", "readFile", "populateHash"})
+        QVERIFY2(lines.contains(QStringLiteral("T: %1: %2: called").arg(path, function)), function);
+    QVERIFY(lines.contains("=======> T: " + path + ": getCustomizeName: Calling KORA_DevSrv_getCustomizeName: "));
+    QVERIFY(lines.contains("=======> T: " + path + ": getCustomizeName: KORA_DevSrv_getCustomizeName returned 0"));
+    QVERIFY(lines.contains("=======> T: " + path
+                           + ": getCustomizeName: KORA_DevSrv_getCustomizeName success: KORA_TEST"));
+    // The device is asked once per "customize" element; the tab reader writes no line of its own.
+    QCOMPARE(log.count("Calling KORA_DevSrv_getCustomizeName"), 3);
+    QCOMPARE(log.count("readTabInfo"), 0);
+    QCOMPARE(log.count("getCustomizeName: called"), 0);
+}
+
+void tst_ConfigParse::singletonCounting()
+{
+    LogCapture log;
+    const QString created = QStringLiteral(": DiagnosticsConfigParse: called");
+    const QString deleted = QStringLiteral(": ~DiagnosticsConfigParse: called");
+
+    DiagnosticsConfigParse* first = DiagnosticsConfigParse::GetInstance();
+    QCOMPARE(DiagnosticsConfigParse::GetInstance(), first);
+    QCOMPARE(log.count(created), 1);
+
+    DiagnosticsConfigParse::DestroyInstance();
+    DiagnosticsConfigParse::DestroyInstance();
+    QCOMPARE(log.count(deleted), 0);
+    QCOMPARE(first->GetTabInformation()->size(), 0); // still alive and usable
+    DiagnosticsConfigParse::DestroyInstance();
+    QCOMPARE(log.count(deleted), 1);
+    DiagnosticsConfigParse::DestroyInstance(); // nothing left to release
+    QCOMPARE(log.count(deleted), 1);
+
+    // After deletion the next take creates a new instance, and one more release than takes deletes it.
+    DiagnosticsConfigParse::GetInstance();
+    QCOMPARE(log.count(created), 2);
+    DiagnosticsConfigParse::DestroyInstance();
+    QCOMPARE(log.count(deleted), 1);
+    DiagnosticsConfigParse::DestroyInstance();
+    QCOMPARE(log.count(deleted), 2);
+    QCOMPARE(log.count("ReleaseData: called"), 2);
+}
+
+void tst_ConfigParse::releasedParserStaysUsable()
+{
+    FreshParser fresh;
+    QCOMPARE(fresh.parser->LoadFile("show_flags.xml"), 0);
+    fresh.parser->ReleaseData();
+    QVERIFY(!fresh.parser->GetTabInformation());
+    QVERIFY(!fresh.parser->GetSettingInformation());
+    QVERIFY(!fresh.parser->GetDeviceCustomizationInformation());
+    // Loading into released containers reads the file without storing (or leaking) anything.
+    QCOMPARE(fresh.parser->LoadFile("show_flags.xml"), 0);
+    QCOMPARE(fresh.parser->LoadFile("customize_usual.xml"), 0);
+    QVERIFY(!fresh.parser->GetTabInformation());
+}
+
+QTEST_GUILESS_MAIN(tst_ConfigParse)
+#include "tst_configparse.moc"
