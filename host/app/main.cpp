@@ -1,1 +1,32 @@
-int main() { return 0; }
+// diagnostics-host: a small host application that loads the diagnostics plugin as the real host does.
+#include "HostOptions.h"
+#include "HostSession.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    HostOptions options;
+    if (!options.parse(arguments)) {
+        if (options.helpRequested()) {
+            std::fputs(HostOptions::helpText().toLocal8Bit().constData(), stdout);
+            return HostSession::StatusOk;
+        }
+        return HostSession::report(HostSession::StatusBadInput, options.errorText() + QStringLiteral(" (see --help)"));
+    }
+    // The device profile, plugin path and platform must be settled before Qt and the libraries start.
+    const int prepared = HostSession::prepareProcess(options);
+    if (prepared != HostSession::StatusOk)
+        return prepared;
+
+    QApplication app(argc, argv);
+    HostSession session(options);
+    return session.run();
+}

@@ -1,0 +1,140 @@
+// Command line of diagnostics-host, parsed before any Qt application object exists.
+#include "HostOptions.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace
+{
+const char kUsage[] =
+    "Usage: diagnostics-host [--device FILE] [--library-path DIR] [--lang CODE | --translations FILE.qm]\n"
+    "                        [--tab N] [--refresh] [--event CODE]... [--export FILE | --screenshot FILE.png]\n"
+    "\n"
+    "Loads the diagnostics plugin as the host does and opens its dialog.\n"
+    "\n"
+    "  --device FILE         device profile (JSON) of the simulated device\n"
+    "  --library-path DIR    folder holding plugins/DiagnosisPlugin/ (default: the folder above bin/)\n"
+    "  --lang CODE           translation DiagnosisPlugin_CODE.qm (default en); \"keys\" shows the keys\n"
+    "  --translations FILE   a compiled translation file to use instead\n"
+    "  --tab N               bring tab N (from 0) to the front\n"
+    "  --refresh             press Refresh\n"
+    "  --event CODE          deliver a device event before acting (repeatable)\n"
+    "  --export FILE         press Save, save to FILE; exit 0 on success, 1 on failure\n"
+    "  --screenshot FILE     write a PNG of the dialog\n"
+    "\n"
+    "Without --export or --screenshot the dialog stays open; without a display the export is\n"
+    "printed and a screenshot is written to a temporary file.\n"
+    "Exit status 2: bad usage or bad input.\n";
+
+QString absolute(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool readNumber(const QString& text, int* value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok, 10);
+    return ok;
+}
+}
+
+QString HostOptions::helpText()
+{
+    return QString::fromLatin1(kUsage);
+}
+
+bool HostOptions::fail(const QString& message)
+{
+    m_strError = message;
+    return false;
+}
+
+bool HostOptions::readSingle(const QStringList& values, const QString& option, QString* value)
+{
+    if (values.size() > 1)
+        return fail(QStringLiteral("--%1 given more than once").arg(option));
+    *value = values.value(0);
+    if (!values.isEmpty() && value->isEmpty())
+        return fail(QStringLiteral("--%1 needs a non-empty value").arg(option));
+    return true;
+}
+
+bool HostOptions::parse(const QStringList& arguments)
+{
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption device(QStringLiteral("device"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption library(QStringLiteral("library-path"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("CODE"));
+    const QCommandLineOption translations(QStringLiteral("translations"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption tab(QStringLiteral("tab"), QString(), QStringLiteral("N"));
+    const QCommandLineOption refresh(QStringLiteral("refresh"));
+    const QCommandLineOption event(QStringLiteral("event"), QString(), QStringLiteral("CODE"));
+    const QCommandLineOption exportFile(QStringLiteral("export"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
+
+    QCommandLineParser parser;
+    parser.addOptions({help, device, library, lang, translations, tab, refresh, event, exportFile, screenshot});
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        m_bHelp = true;
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    if (parser.isSet(exportFile) && parser.isSet(screenshot))
+        return fail(QStringLiteral("--export and --screenshot cannot be combined"));
+    if (parser.isSet(lang) && parser.isSet(translations))
+        return fail(QStringLiteral("--lang and --translations cannot be combined"));
+
+    QString text;
+    if (!readSingle(parser.values(device), device.names().first(), &text))
+        return false;
+    m_strDevicePath = text.isEmpty() ? QString() : absolute(text);
+    if (!readSingle(parser.values(library), library.names().first(), &text))
+        return false;
+    m_strLibraryPath = text.isEmpty() ? QString() : absolute(text);
+    if (!readSingle(parser.values(translations), translations.names().first(), &text))
+        return false;
+    m_strTranslationFile = text.isEmpty() ? QString() : absolute(text);
+
+    if (!readSingle(parser.values(lang), lang.names().first(), &text))
+        return false;
+    if (!text.isEmpty()) {
+        // The code becomes part of a file name: keep it a plain locale name.
+        static const QRegularExpression localeName(QStringLiteral("^[A-Za-z0-9_-]+$"));
+        if (!localeName.match(text).hasMatch())
+            return fail(QStringLiteral("--lang expects a language code such as en or de_DE, not '%1'").arg(text));
+        m_strLanguage = text;
+    }
+
+    if (!readSingle(parser.values(tab), tab.names().first(), &text))
+        return false;
+    if (!text.isEmpty() && (!readNumber(text, &m_iTab) || m_iTab < 0))
+        return fail(QStringLiteral("--tab expects a tab index (0, 1, ...), not '%1'").arg(text));
+
+    m_bRefresh = parser.isSet(refresh);
+    const QStringList codes = parser.values(event);
+    for (const QString& code : codes) {
+        int value = 0;
+        if (!readNumber(code, &value))
+            return fail(QStringLiteral("--event expects a number, not '%1'").arg(code));
+        m_listEvents.append(value);
+    }
+
+    if (parser.isSet(exportFile)) {
+        if (!readSingle(parser.values(exportFile), exportFile.names().first(), &text))
+            return false;
+        m_enAction = Action::Export;
+        m_strActionPath = absolute(text);
+    } else if (parser.isSet(screenshot)) {
+        if (!readSingle(parser.values(screenshot), screenshot.names().first(), &text))
+            return false;
+        m_enAction = Action::Screenshot;
+        m_strActionPath = absolute(text);
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+// Command line of diagnostics-host: which device, plugin, language and scripted action to run.
+#ifndef HOSTOPTIONS_H
+#define HOSTOPTIONS_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class HostOptions
+{
+public:
+    enum class Action
+    {
+        None,
+        Export,
+        Screenshot
+    };
+
+    // Parses the full argument list (program name first). False on bad usage, with errorText() set,
+    // and when help was asked for (helpRequested()).
+    bool parse(const QStringList& arguments);
+
+    QString errorText() const { return m_strError; }
+    bool helpRequested() const { return m_bHelp; }
+    static QString helpText();
+
+    // Paths are absolute; an empty text means "not given".
+    QString devicePath() const { return m_strDevicePath; }
+    QString libraryPath() const { return m_strLibraryPath; }
+    // "en" unless --lang says otherwise; "keys" means no translation file.
+    QString language() const { return m_strLanguage; }
+    QString translationFile() const { return m_strTranslationFile; }
+    int tab() const { return m_iTab; } // -1: leave the first tab in front
+    bool refresh() const { return m_bRefresh; }
+    QList<int> events() const { return m_listEvents; }
+    Action action() const { return m_enAction; }
+    QString actionPath() const { return m_strActionPath; }
+
+private:
+    bool fail(const QString& message);
+    bool readSingle(const QStringList& values, const QString& option, QString* value);
+
+    QString m_strError;
+    bool m_bHelp = false;
+    QString m_strDevicePath;
+    QString m_strLibraryPath;
+    QString m_strLanguage = QStringLiteral("en");
+    QString m_strTranslationFile;
+    int m_iTab = -1;
+    bool m_bRefresh = false;
+    QList<int> m_listEvents;
+    Action m_enAction = Action::None;
+    QString m_strActionPath;
+};
+
+#endif

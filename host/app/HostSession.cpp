@@ -1,0 +1,359 @@
+// One run of diagnostics-host: loads the plugin through QPluginLoader, calls Init and ShowWindow with a
+// main window as the host does, drives the dialog as the options ask, and tears down in the host's order.
+#include "HostSession.h"
+
+#include "DeviceProfile.h"
+#include "ExportDriver.h"
+#include "HostCore.h"
+#include "SimDevice.h"
+#include "Watchdog.h"
+#include "host/UIPluginInterfaces.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace
+{
+const int kWatchdogSeconds = 20;
+// How long Save may take to bring up its message box once the file dialog was answered.
+const int kResultBoxWaitMs = 10000;
+const unsigned kNotifyClose = 4100;
+const char kPluginFile[] = "/plugins/DiagnosisPlugin/libDiagnosisPlugin.so";
+
+bool envSet(const char* name)
+{
+    return !qEnvironmentVariableIsEmpty(name);
+}
+
+bool headlessPlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+}
+
+int HostSession::report(int status, const QString& message)
+{
+    QString line = message.trimmed();
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "diagnostics-host: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return status;
+}
+
+int HostSession::prepareProcess(const HostOptions& options)
+{
+    if (!options.devicePath().isEmpty())
+        qputenv("DIAG_DEVICE_PROFILE", QFile::encodeName(options.devicePath()));
+    const QString profile = qEnvironmentVariable("DIAG_DEVICE_PROFILE");
+    if (!profile.isEmpty()) {
+        const QString problem = DeviceProfile::check(profile);
+        if (!problem.isEmpty())
+            return report(StatusBadInput, problem);
+    }
+    if (!options.libraryPath().isEmpty())
+        qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(options.libraryPath()));
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return StatusOk;
+}
+
+HostSession::HostSession(const HostOptions& options) : m_options(options)
+{
+}
+
+HostSession::~HostSession()
+{
+    teardown();
+}
+
+void HostSession::settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
+int HostSession::run()
+{
+    const bool headless = headlessPlatform();
+    const bool scripted = m_options.action() != HostOptions::Action::None || headless;
+    if (scripted)
+        Watchdog::arm(kWatchdogSeconds);
+
+    int status = load();
+    if (status == StatusOk) {
+        deliverEvents(scripted);
+        status = selectTab();
+    }
+    if (status == StatusOk)
+        status = pressRefresh();
+    if (status == StatusOk) {
+        if (m_options.action() != HostOptions::Action::None)
+            status = act();
+        else if (headless)
+            status = runHeadless();
+        else
+            waitForPerson();
+    }
+    teardown();
+    return status;
+}
+
+int HostSession::load()
+{
+    Watchdog::setStage("loading the translation");
+    int status = loadTranslation();
+    if (status == StatusOk) {
+        Watchdog::setStage("loading the plugin");
+        status = loadPlugin();
+    }
+    if (status == StatusOk) {
+        Watchdog::setStage("showing the dialog");
+        status = showDialog();
+    }
+    return status;
+}
+
+int HostSession::loadTranslation()
+{
+    if (m_options.translationFile().isEmpty() && m_options.language() == QLatin1String("keys")) {
+        HostCore::unloadTranslations();
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        return StatusOk;
+    }
+    QString file = m_options.translationFile();
+    if (file.isEmpty())
+        file = HostCore::translationsPath() + QStringLiteral("/DiagnosisPlugin_%1.qm").arg(m_options.language());
+    if (!QFileInfo(file).isFile())
+        return report(StatusBadInput, QStringLiteral("translation file %1 not found").arg(file));
+
+    // The file's own language decides the layout direction; --lang's code stands in when it has none.
+    QTranslator probe;
+    QString language = probe.load(file) ? probe.language() : QString();
+    if (language.isEmpty() && m_options.translationFile().isEmpty())
+        language = m_options.language();
+    if (!HostCore::loadTranslations(file))
+        return report(StatusBadInput, QStringLiteral("cannot load translation file %1").arg(file));
+    QApplication::setLayoutDirection(language.isEmpty() ? Qt::LeftToRight : QLocale(language).textDirection());
+    return StatusOk;
+}
+
+int HostSession::loadPlugin()
+{
+    QString libraryPath = m_options.libraryPath();
+    if (libraryPath.isEmpty())
+        libraryPath = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    const QString file = libraryPath + QLatin1String(kPluginFile);
+    m_loader.setFileName(file);
+    QObject* instance = m_loader.instance();
+    if (!instance)
+        return report(StatusBadInput, QStringLiteral("cannot load the plugin %1: %2").arg(file, m_loader.errorString()));
+    m_pUIPlugin = qobject_cast<IUIPlugin*>(instance);
+    m_pNotify = qobject_cast<INotify*>(instance);
+    if (!m_pUIPlugin || !m_pNotify)
+        return report(StatusBadInput, QStringLiteral("the plugin %1 offers no %2 interface")
+                                          .arg(file, QLatin1String(m_pUIPlugin ? IUIPlugin_iid : INotify_iid)));
+    return StatusOk;
+}
+
+int HostSession::showDialog()
+{
+    m_pMainWindow = std::make_unique<QMainWindow>();
+    m_pMainWindow->setWindowTitle(QStringLiteral("diagnostics-host"));
+    m_pMainWindow->resize(800, 600);
+    m_pMainWindow->show();
+
+    if (!m_pUIPlugin->Init())
+        return report(StatusBadInput, QStringLiteral("the plugin's Init() failed"));
+    QRect rect = m_pMainWindow->geometry();
+    if (!m_pUIPlugin->ShowWindow(m_pMainWindow.get(), rect))
+        return report(StatusBadInput, QStringLiteral("the plugin showed no dialog"));
+    settle();
+
+    QWidget* mainWidget = m_pMainWindow->findChild<QWidget*>(QStringLiteral("DiagnosticsUIPlugin_widgetDiagnostic"));
+    if (!mainWidget)
+        mainWidget = m_pMainWindow->findChild<QWidget*>(QStringLiteral("DiagnosticsUIPlugin_widgetCdmaDiagnostic"));
+    if (!mainWidget)
+        return report(StatusBadInput, QStringLiteral("no diagnostics dialog came up"));
+    m_pDialogFrame = mainWidget->window();
+    return StatusOk;
+}
+
+void HostSession::deliverEvents(bool includeProfileEvents)
+{
+    const QList<int> events = m_options.events();
+    if (events.isEmpty() && !includeProfileEvents)
+        return;
+    Watchdog::setStage("delivering device events");
+    for (int code : events)
+        SimDevice_FireEvent(code);
+    // Waits for the profile's own events too, so a scripted action sees the device as they leave it.
+    SimDevice_WaitIdle();
+    settle();
+}
+
+void HostSession::waitForPerson()
+{
+    // A person closes the dialog (or the main window) to end the run.
+    QObject::connect(m_pDialogFrame.data(), &QObject::destroyed, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+}
+
+int HostSession::selectTab()
+{
+    if (m_options.tab() < 0)
+        return StatusOk;
+    Watchdog::setStage("selecting the tab");
+    auto* tabs = m_pDialogFrame ? m_pDialogFrame->findChild<QTabWidget*>(QStringLiteral("DiagnosticsUIPlugin_tabWidgetDiag"))
+                                : nullptr;
+    const int count = tabs ? tabs->count() : 0;
+    if (m_options.tab() >= count)
+        return report(StatusBadInput,
+                      QStringLiteral("tab %1 is out of range: the dialog has %2 tab(s)").arg(m_options.tab()).arg(count));
+    tabs->setCurrentIndex(m_options.tab());
+    settle();
+    return StatusOk;
+}
+
+QPushButton* HostSession::findButton(const char* name, const char* cdmaName) const
+{
+    if (!m_pDialogFrame)
+        return nullptr;
+    auto* button = m_pDialogFrame->findChild<QPushButton*>(QLatin1String(name));
+    return button ? button : m_pDialogFrame->findChild<QPushButton*>(QLatin1String(cdmaName));
+}
+
+int HostSession::pressRefresh()
+{
+    if (!m_options.refresh())
+        return StatusOk;
+    Watchdog::setStage("pressing Refresh");
+    QPushButton* refresh = findButton("DiagnosticsUIPlugin_pushButtonRefresh", "DiagnosticsUIPlugin_pushButtonCdmaRefresh");
+    if (!refresh)
+        return report(StatusBadInput, QStringLiteral("the dialog has no Refresh button"));
+    refresh->click();
+    settle();
+    return StatusOk;
+}
+
+int HostSession::act()
+{
+    if (m_options.action() == HostOptions::Action::Export)
+        return exportTo(m_options.actionPath());
+    return screenshotTo(m_options.actionPath());
+}
+
+int HostSession::exportTo(const QString& path)
+{
+    // The file dialog would open a folder instead of saving into it, and never close.
+    if (QFileInfo(path).isDir())
+        return report(StatusBadInput, QStringLiteral("%1 is a folder, not a file").arg(path));
+    QPushButton* save = findButton("DiagnosticsUIPlugin_pushButtonSave", "DiagnosticsUIPlugin_pushButtonCdmaSave");
+    if (!save)
+        return report(StatusBadInput, QStringLiteral("the dialog has no Save button"));
+    // The driver answers Qt's own file dialog; a desktop's native one would be out of its reach.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+
+    Watchdog::setStage("exporting through Save");
+    ExportDriver driver(path);
+    driver.start();
+    save->click();
+    if (driver.outcome() == ExportDriver::Outcome::Pending) {
+        QEventLoop loop;
+        QObject::connect(&driver, &ExportDriver::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kResultBoxWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    settle();
+    switch (driver.outcome()) {
+    case ExportDriver::Outcome::Success:
+        return StatusOk;
+    case ExportDriver::Outcome::Failure:
+        return report(StatusActionFailed, QStringLiteral("the dialog reported that the export to %1 failed").arg(path));
+    case ExportDriver::Outcome::Unexpected:
+        return report(StatusBadInput, driver.detail());
+    case ExportDriver::Outcome::Pending:
+        break;
+    }
+    return report(StatusBadInput, QStringLiteral("no message box came up after Save"));
+}
+
+int HostSession::screenshotTo(const QString& path)
+{
+    Watchdog::setStage("taking the screenshot");
+    settle();
+    if (!m_pDialogFrame)
+        return report(StatusBadInput, QStringLiteral("the dialog is gone"));
+    const QPixmap picture = m_pDialogFrame->grab();
+    if (picture.isNull() || !picture.save(path, "PNG"))
+        return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1").arg(path));
+    return StatusOk;
+}
+
+int HostSession::runHeadless()
+{
+    QTemporaryFile picture(QDir::tempPath() + QStringLiteral("/diagnostics-host-XXXXXX.png"));
+    picture.setAutoRemove(false);
+    if (!picture.open())
+        return report(StatusActionFailed, QStringLiteral("cannot create a temporary file in %1").arg(QDir::tempPath()));
+    picture.close();
+    int status = screenshotTo(picture.fileName());
+    if (status != StatusOk)
+        return status;
+    report(StatusOk, QStringLiteral("no display: screenshot written to %1").arg(picture.fileName()));
+
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return report(StatusActionFailed, QStringLiteral("cannot create a temporary folder in %1").arg(QDir::tempPath()));
+    const QString exported = folder.filePath(QStringLiteral("diagnostics.txt"));
+    status = exportTo(exported);
+    QFile file(exported);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray content = file.readAll();
+        std::fwrite(content.constData(), 1, size_t(content.size()), stdout);
+        std::fflush(stdout);
+    }
+    return status;
+}
+
+void HostSession::teardown()
+{
+    if (m_bTornDown)
+        return;
+    m_bTornDown = true;
+    Watchdog::setStage("tearing down");
+    if (m_pNotify)
+        m_pNotify->Notify(kNotifyClose, 0, 0);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_pUIPlugin) {
+        m_pUIPlugin->UnSDKRegisterEvent();
+        m_pUIPlugin->OnDestroy();
+    }
+    // Nothing still queued may reach the plugin's device callback once its code is unloaded.
+    if (m_loader.isLoaded())
+        SimDevice_WaitIdle();
+    m_pMainWindow.reset();
+    m_pUIPlugin = nullptr;
+    m_pNotify = nullptr;
+    if (m_loader.isLoaded())
+        m_loader.unload();
+    Watchdog::setStage("exiting");
+}
