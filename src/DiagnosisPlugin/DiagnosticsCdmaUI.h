@@ -12,6 +12,7 @@ class DiagnosticsUILogic;
 class ExtendDialog;
 class QFrame;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -46,6 +47,15 @@ private slots:
 private:
     DiagnosticsCdmaUI();
     ~DiagnosticsCdmaUI() override;
+
+    void offerRow(int row);
+    void relabelCardRow(const QString& key);
+    QLabel* findDialogLabel(const QString& objectName) const;
+    void showExportMessage(bool success);
+    void forgetDialog();
+    void watchFrame(ExtendDialog* frame);
+    void closeEarlierDialog();
+    void discardUnfinishedDialog();
 
     DiagnosticsUILogic* m_pDiagnosticsUILogic;
     DiagnosticsConfigParse* m_pDiagnosticsConfigParse;
