@@ -1,0 +1,19 @@
+// Stand-in of the host's dial-up service plugin: the profile in use, from the device profile.
+#ifndef DIALUPUISERVICEPLUGIN_H
+#define DIALUPUISERVICEPLUGIN_H
+
+#include "host/HostPluginInterfaces.h"
+
+#include <QObject>
+
+class DialupUIServicePlugin : public QObject, public IDialupUIService
+{
+    Q_OBJECT
+    Q_INTERFACES(IDialupUIService)
+public:
+    explicit DialupUIServicePlugin(QObject* parent = nullptr);
+
+    int GetCurrentProfileName(QString* pProfileName) override;
+};
+
+#endif
