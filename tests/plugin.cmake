@@ -1,1 +1,37 @@
-# plugin tests
+# Plugin object and network diagnostics dialog: host operations, dialog building, values, refresh,
+# export; and the built library as the host loads it.
+set(PLUGIN_TEST_DATA ${DIAG_TEST_DATA_DIR}/plugin)
+set(PLUGIN_QM_DIR ${CMAKE_CURRENT_BINARY_DIR}/plugin_qm)
+set(PLUGIN_TS_FILE ${PLUGIN_TEST_DATA}/tst_plugin_de.ts)
+set_source_files_properties(${PLUGIN_TS_FILE} PROPERTIES OUTPUT_LOCATION ${PLUGIN_QM_DIR})
+qt5_add_translation(PLUGIN_QM_FILES ${PLUGIN_TS_FILE})
+
+# Home and settings folders of the suites, so file dialogs start and keep their state there.
+set(PLUGIN_RUN_DIR ${CMAKE_CURRENT_BINARY_DIR}/plugin_run)
+file(MAKE_DIRECTORY ${PLUGIN_RUN_DIR}/home/.config)
+
+set(PLUGIN_TEST_ENV
+    DIAG_PLUGIN_LIBRARY_PATH=${PLUGIN_TEST_DATA}/config-basic
+    DIAG_DEVICE_PROFILE=${PLUGIN_TEST_DATA}/wcdma.json
+    HOME=${PLUGIN_RUN_DIR}/home
+    XDG_CONFIG_HOME=${PLUGIN_RUN_DIR}/home/.config)
+
+foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export)
+    diag_add_test(${suite}
+        SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.h
+            ${PLUGIN_QM_FILES}
+        LIBS diagplugin_objects core sdk Qt5::Widgets
+        ENV ${PLUGIN_TEST_ENV})
+    target_include_directories(${suite} PRIVATE ${CMAKE_SOURCE_DIR}/src/DiagnosisPlugin
+        ${CMAKE_SOURCE_DIR}/host/sdk ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${suite} PRIVATE DIAG_PLUGIN_TEST_QM="${PLUGIN_QM_DIR}/tst_plugin_de.qm")
+endforeach()
+
+diag_add_test(tst_uiplugin_loader
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_loader.cpp
+    LIBS Qt5::Core
+    ENV ${PLUGIN_TEST_ENV})
+target_include_directories(tst_uiplugin_loader PRIVATE ${DIAG_HOST_INCLUDE_DIR})
+add_dependencies(tst_uiplugin_loader DiagnosisPlugin)

@@ -1,1 +1,944 @@
-// placeholder: being written
+// The plugin object the host loads: host interfaces and lifecycle, and the tabbed network
+// diagnostics dialog for WCDMA, TD-SCDMA and LTE devices (building, values, refresh, export).
+#include "DiagnosticsUIPlugin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "DiagnosticsCdmaUI.h"
+#include "DiagnosticsConfigParse.h"
+#include "DiagnosticsExportFile.h"
+#include "DiagnosticsLog.h"
+#include "DiagnosticsUILogic.h"
+#include "host/Change.h"
+#include "host/CommonUtils.h"
+#include "host/ExtendDialog.h"
+
+static const char kSourcePath[] = "../../src/DiagnosisPlugin/DiagnosticsUIPlugin";
+
+namespace
+{
+const unsigned int kNotifyCloseDialog = 4100;
+const int kResultOk = 0;
+const int kResultFileError = 3;
+const int kResultMissing = 13;
+const int kSourceLineTabChange = 529;
+const int kSourceLineRefresh = 1174;
+
+const char kNetworkStatusTab[] = "Network status";
+const char kUnknownKey[] = "IDS_MAINFRM_UNKNOWN";
+const char kPinNotInitializedKey[] = "IDS_LANG_PIN_NOT_INITIALIZED";
+const char kPinNotInitializedText[] = "the PIN doesn't Initialized";
+const char kSimPromptKey[] = "simmsgprompt";
+const char kSimWording[] = "SIM/USIM";
+
+QString pageName(const QString& tabName)
+{
+    return QStringLiteral("DiagnosticsUIPlugin_") + tabName + QStringLiteral("Tab");
+}
+
+QString nameLabelName(const QString& itemName)
+{
+    return QStringLiteral("DiagnosticsUIPlugin_label") + itemName;
+}
+
+QString valueLabelName(const QString& itemName)
+{
+    return nameLabelName(itemName) + QStringLiteral("Value");
+}
+
+// Rows that only mean something on one kind of network: the registration rows outside LTE,
+// the LTE measurements on LTE.
+bool isRowForOtherNetwork(const QString& itemName, bool lte)
+{
+    if (lte)
+        return itemName == "CS network registration" || itemName == "PS network registration";
+    return itemName == "RSRP" || itemName == "RSRQ" || itemName == "PCI";
+}
+}
+
+// Qt 4 hosts check this text before loading a plugin; it names the Qt and processor built for.
+#if defined(__x86_64__)
+#define DIAG_BUILD_ARCH "x86_64"
+#elif defined(__i386__)
+#define DIAG_BUILD_ARCH "i386"
+#else
+#error "The plugin is built for x86_64 or i386 only"
+#endif
+
+#ifdef QT_NO_DEBUG
+#define DIAG_BUILD_DEBUG "false"
+#else
+#define DIAG_BUILD_DEBUG "true"
+#endif
+
+extern "C" Q_DECL_EXPORT const char* qt_plugin_query_verification_data()
+{
+    static const char verificationData[] = "pattern=QT_PLUGIN_VERIFICATION_DATA\n"
+                                           "version=" QT_VERSION_STR "\n"
+                                           "debug=" DIAG_BUILD_DEBUG "\n"
+                                           "buildkey=" DIAG_BUILD_ARCH " linux g++-4 full-config";
+    return verificationData;
+}
+
+DiagnosticsUIPlugin::DiagnosticsUIPlugin()
+    : QObject(nullptr),
+      m_pDiagnosticsUILogic(nullptr),
+      m_pDiagnosticsConfigParse(nullptr),
+      m_pDiagnosticsCdmaUI(nullptr),
+      m_bDeviceAvailable(true),
+      m_pdialogDiagnostics(nullptr),
+      m_pwidgetDiagnostic(nullptr),
+      m_pvboxLayoutMain(nullptr),
+      m_phboxLayoutTop(nullptr),
+      m_phboxLayoutBottom(nullptr),
+      m_ptabWidgetDiag(nullptr),
+      m_ppushButtonSave(nullptr),
+      m_ppushButtonCancel(nullptr),
+      m_ppushButtonRefresh(nullptr),
+      m_pbTabLoaded(nullptr)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+}
+
+DiagnosticsUIPlugin::~DiagnosticsUIPlugin()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    destroy();
+    forgetDialogWidgets();
+}
+
+// ---- Host operations ----
+
+void DiagnosticsUIPlugin::Release()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+}
+
+int DiagnosticsUIPlugin::GetLastError()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return 0;
+}
+
+void DiagnosticsUIPlugin::OnDestroy()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    destroy();
+}
+
+void DiagnosticsUIPlugin::UnSDKRegisterEvent()
+{
+    DiagnosticsLog::writeUntimed(kSourcePath, __func__, "%s: %s called");
+    // Asked afresh, not through the stored reference: OnDestroy may already have dropped it.
+    DiagnosticsUILogic* logic = DiagnosticsUILogic::GetInstance();
+    if (logic)
+        logic->UnRegisterDevice();
+    DiagnosticsLog::writeUntimed(kSourcePath, __func__, "%s: %s exit");
+}
+
+int DiagnosticsUIPlugin::Init()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsUILogic || !m_pDiagnosticsConfigParse) {
+        m_pDiagnosticsUILogic = DiagnosticsUILogic::GetInstance();
+        m_pDiagnosticsConfigParse = DiagnosticsConfigParse::GetInstance();
+    }
+    if (!m_pDiagnosticsUILogic || !m_pDiagnosticsConfigParse)
+        return 0;
+    m_pDiagnosticsUILogic->RegisterWithDevice();
+    // Device events are raised on the library's thread; the automatic connection queues them here.
+    connect(m_pDiagnosticsUILogic, &DiagnosticsUILogic::DeviceAvailable, this,
+            &DiagnosticsUIPlugin::onDeviceAvailable, Qt::AutoConnection);
+    connect(m_pDiagnosticsUILogic, &DiagnosticsUILogic::DeviceUnavailable, this,
+            &DiagnosticsUIPlugin::onDeviceUnavailable, Qt::AutoConnection);
+    return 1;
+}
+
+int DiagnosticsUIPlugin::GetPluginType()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return 0;
+}
+
+QString DiagnosticsUIPlugin::GetCLSID()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return QString();
+}
+
+int DiagnosticsUIPlugin::GetVersion()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return 0;
+}
+
+QString DiagnosticsUIPlugin::GetPluginName()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return QStringLiteral("DiagnosticsUIPlugin");
+}
+
+bool DiagnosticsUIPlugin::IsAllowRelease()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return false;
+}
+
+int DiagnosticsUIPlugin::QueryInterface(int iid, QObject** ppObject)
+{
+    Q_UNUSED(iid);
+    Q_UNUSED(ppObject);
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return 0;
+}
+
+bool DiagnosticsUIPlugin::ShowWindow(QWidget* parent, QRect& rect)
+{
+    Q_UNUSED(rect);
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsUILogic)
+        return false;
+    const QString deviceType = m_pDiagnosticsUILogic->GetDeviceType();
+    if (deviceType == QLatin1String("CDMA")) {
+        if (!m_pDiagnosticsCdmaUI)
+            m_pDiagnosticsCdmaUI = DiagnosticsCdmaUI::CreateInstance();
+        if (!m_pDiagnosticsCdmaUI)
+            return false;
+        return m_pDiagnosticsCdmaUI->ShowCdmaDiagWidget(parent);
+    }
+    return createWcdmaDialog(parent);
+}
+
+int DiagnosticsUIPlugin::DoModal()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return 0;
+}
+
+void DiagnosticsUIPlugin::Hide()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+}
+
+void DiagnosticsUIPlugin::FitSize(QRect& rect)
+{
+    Q_UNUSED(rect);
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+}
+
+bool DiagnosticsUIPlugin::IsReady()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return false;
+}
+
+bool DiagnosticsUIPlugin::ChangeLang(const QString& lang)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return !lang.isEmpty();
+}
+
+int DiagnosticsUIPlugin::Notify(unsigned int code, unsigned int param1, unsigned int param2)
+{
+    Q_UNUSED(param1);
+    Q_UNUSED(param2);
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (code != kNotifyCloseDialog)
+        return 0;
+    // Closing emits dlgCloseEvent(); onDlgClose then deletes the frame and drops the reference.
+    if (m_pdialogDiagnostics)
+        m_pdialogDiagnostics->close();
+    if (m_pDiagnosticsCdmaUI && m_pDiagnosticsCdmaUI->visible()) {
+        m_pDiagnosticsCdmaUI->CloseCdmaDiagWidget();
+        DiagnosticsCdmaUI::DestroyInstance();
+        m_pDiagnosticsCdmaUI = nullptr;
+    }
+    return 0;
+}
+
+// Callers pass the key as a QString: a bare string literal would pick the tr() that Q_OBJECT
+// declares, which asks Qt's own translators instead of the host.
+QString DiagnosticsUIPlugin::tr(QString key)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    return Change::tr(key, QStringLiteral("DiagnosisPlugin"));
+}
+
+void DiagnosticsUIPlugin::destroy()
+{
+    if (m_pDiagnosticsUILogic) {
+        DiagnosticsUILogic::Destroy();
+        m_pDiagnosticsUILogic = nullptr;
+    }
+    if (m_pDiagnosticsConfigParse) {
+        DiagnosticsConfigParse::DestroyInstance();
+        m_pDiagnosticsConfigParse = nullptr;
+    }
+    if (m_pDiagnosticsCdmaUI) {
+        DiagnosticsCdmaUI::DestroyInstance();
+        m_pDiagnosticsCdmaUI = nullptr;
+    }
+    delete[] m_pbTabLoaded;
+    m_pbTabLoaded = nullptr;
+}
+
+// ---- Dialog construction ----
+
+bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    m_pdialogDiagnostics = nullptr;
+    m_ppushButtonRefresh = nullptr;
+    m_ppushButtonCancel = nullptr;
+    m_phboxLayoutBottom = nullptr;
+    m_phboxLayoutTop = nullptr;
+    m_pvboxLayoutMain = nullptr;
+    m_ppushButtonSave = nullptr;
+    // Only the reference goes; the CDMA singleton itself is released by destroy().
+    m_pDiagnosticsCdmaUI = nullptr;
+
+    if (createDiagWidget(parent) != kResultOk) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is failed");
+        return false;
+    }
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is successful");
+    m_pdialogDiagnostics->setWindowTitle(tr(QStringLiteral("IDS_PLUGIN_NAME")));
+    m_pdialogDiagnostics->setWindowModality(Qt::WindowModal);
+    m_pdialogDiagnostics->setFixedSize(500, 426);
+    m_pdialogDiagnostics->show();
+    CommonUtils::MoveCentre(m_pdialogDiagnostics);
+    m_pdialogDiagnostics->setAttribute(Qt::WA_DeleteOnClose);
+    return true;
+}
+
+int DiagnosticsUIPlugin::createDiagWidget(QWidget* parent)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsConfigParse) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Config instance is null");
+        return kResultMissing;
+    }
+    m_pdialogDiagnostics = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_DIALOG);
+    if (!m_pdialogDiagnostics) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed for main dialog");
+        return kResultMissing;
+    }
+    m_pwidgetDiagnostic = new QWidget(m_pdialogDiagnostics);
+    m_pdialogDiagnostics->AddMainWidget(m_pwidgetDiagnostic);
+    m_ptabWidgetDiag = new QTabWidget(m_pwidgetDiagnostic);
+    m_ppushButtonCancel = new QPushButton(m_pwidgetDiagnostic);
+    m_ppushButtonRefresh = new QPushButton(m_pwidgetDiagnostic);
+    if (!m_pwidgetDiagnostic || !m_ptabWidgetDiag || !m_ppushButtonCancel || !m_ppushButtonRefresh) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed");
+        return kResultMissing;
+    }
+    m_pwidgetDiagnostic->setObjectName(QStringLiteral("DiagnosticsUIPlugin_widgetDiagnostic"));
+    m_ptabWidgetDiag->setObjectName(QStringLiteral("DiagnosticsUIPlugin_tabWidgetDiag"));
+    m_ppushButtonCancel->setObjectName(QStringLiteral("DiagnosticsUIPlugin_pushButtonCancel"));
+    m_ppushButtonRefresh->setObjectName(QStringLiteral("DiagnosticsUIPlugin_pushButtonRefresh"));
+    m_ptabWidgetDiag->setMaximumSize(490, 365);
+
+    if (dynamicTabCreation() != kResultOk) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: dynamic Tab creation Failed");
+        return kResultMissing;
+    }
+    if (applyDeviceCustomization() != kResultOk) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Applying Device Customization Failed");
+        return kResultMissing;
+    }
+
+    const QHash<QString, QString>* settings = m_pDiagnosticsConfigParse->GetSettingInformation();
+    const QString saveButton = settings ? settings->value(QStringLiteral("SaveButton")) : QString();
+    if (saveButton == QLatin1String("true")) {
+        m_ppushButtonSave = new QPushButton(m_pwidgetDiagnostic);
+        if (!m_ppushButtonSave) {
+            DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of Save Button Failed");
+            return kResultMissing;
+        }
+        m_ppushButtonSave->setObjectName(QStringLiteral("DiagnosticsUIPlugin_pushButtonSave"));
+        m_ppushButtonSave->setText(tr(QStringLiteral("IDS_MAINFRM_SAVE_PROMPT")));
+        connect(m_ppushButtonSave, &QPushButton::clicked, this, &DiagnosticsUIPlugin::onButtonSaveClicked);
+    }
+
+    m_ppushButtonRefresh->setText(tr(QStringLiteral("IDS_MAINFRM_REFRESH_PROMPT")));
+    connect(m_ppushButtonRefresh, &QPushButton::clicked, this, &DiagnosticsUIPlugin::onButtonRefreshClicked);
+    m_ppushButtonCancel->setText(tr(QStringLiteral("IDS_MAINFRM_CANCEL_PROMPT")));
+    connect(m_ppushButtonCancel, &QPushButton::clicked, this, &DiagnosticsUIPlugin::onButtonCancelClicked);
+    connect(m_pdialogDiagnostics, &ExtendDialog::dlgCloseEvent, this, &DiagnosticsUIPlugin::onDlgClose);
+    // Connected only now, so that adding the pages above never ran a tab switch.
+    connect(m_ptabWidgetDiag, &QTabWidget::currentChanged, this, &DiagnosticsUIPlugin::onTabChange);
+
+    if (createLayout() == kResultOk)
+        return kResultOk;
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Layout creation failed");
+    return kResultMissing;
+}
+
+int DiagnosticsUIPlugin::dynamicTabCreation()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    int result = kResultOk;
+    if (!m_pDiagnosticsConfigParse) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Config instance is null");
+        return kResultMissing;
+    }
+    QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
+    if (!tabs) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed");
+        return kResultMissing;
+    }
+
+    // One flag per configured tab; pages already in the tab widget keep their indices in front of
+    // the new ones, so they are counted too and no page index can reach past the array.
+    const int existingPages = m_ptabWidgetDiag ? m_ptabWidgetDiag->count() : 0;
+    delete[] m_pbTabLoaded;
+    m_pbTabLoaded = new bool[tabs->count() + existingPages]();
+
+    for (const TabDetails& tab : qAsConst(*tabs)) {
+        if (!tab.bShow)
+            continue;
+        QWidget* page = m_ptabWidgetDiag ? new QWidget(m_ptabWidgetDiag) : nullptr;
+        if (!page) {
+            result = kResultMissing;
+            DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tabWidget is null");
+            break;
+        }
+        page->setObjectName(pageName(tab.strName));
+        m_ptabWidgetDiag->addTab(page, tr(tab.strResourceID));
+    }
+
+    for (int i = 0; i < tabs->count(); ++i) {
+        TabDetails& tab = (*tabs)[i];
+        if (!tab.bShow)
+            continue;
+        if (createTab(&tab) != kResultOk) {
+            DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tab creation failed");
+            result = kResultMissing;
+            break;
+        }
+    }
+
+    onTabChange(0);
+    return result;
+}
+
+int DiagnosticsUIPlugin::createTab(TabDetails* tab)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_ptabWidgetDiag) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Diag widget is null");
+        return kResultMissing;
+    }
+    if (!tab) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Input Parameter has a problem");
+        return kResultMissing;
+    }
+    QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(tab->strName));
+    if (!page) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed");
+        return kResultMissing;
+    }
+    QFormLayout* layout = new QFormLayout(page);
+    if (!tab->pItemList) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Input Parameter has a problem");
+        delete layout;
+        return kResultMissing;
+    }
+    for (const TabItem& item : qAsConst(*tab->pItemList)) {
+        if (!item.bShow)
+            continue;
+        QLabel* nameLabel = new QLabel(page);
+        QLabel* valueLabel = new QLabel(page);
+        if (!nameLabel || !valueLabel) {
+            DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tabItemNameLabel is null");
+            delete layout;
+            delete nameLabel;
+            delete valueLabel;
+            return kResultMissing;
+        }
+        nameLabel->setText(tr(item.strResourceID));
+        nameLabel->setFixedWidth(230);
+        nameLabel->setObjectName(nameLabelName(item.strName));
+        valueLabel->setObjectName(valueLabelName(item.strName));
+        valueLabel->setWordWrap(true);
+        layout->addRow(nameLabel, valueLabel);
+    }
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: %s Tab creation successful",
+                          qPrintable(tab->strName));
+    return kResultOk;
+}
+
+int DiagnosticsUIPlugin::applyDeviceCustomization()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsConfigParse) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: config instance is NULL");
+        return kResultMissing;
+    }
+    const QHash<QString, QString>* customization = m_pDiagnosticsConfigParse->GetDeviceCustomizationInformation();
+    if (!customization) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: No customization for Device: ");
+        return kResultMissing;
+    }
+    const QString prompt = customization->value(QLatin1String(kSimPromptKey));
+    if (prompt == QLatin1String(kSimWording)) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: No customization for Device: ");
+        return kResultOk;
+    }
+    if (!m_ptabWidgetDiag) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tab widget is null: ");
+        return kResultMissing;
+    }
+
+    int simTab = 0;
+    for (int i = 0; i < m_ptabWidgetDiag->count(); ++i) {
+        if (m_ptabWidgetDiag->tabText(i).contains(QLatin1String("sim"), Qt::CaseInsensitive)) {
+            simTab = i;
+            break;
+        }
+    }
+    m_ptabWidgetDiag->setTabText(simTab, prompt);
+
+    const char* const simLabels[] = {"DiagnosticsUIPlugin_labelMessages in SIM/USIM",
+                                     "DiagnosticsUIPlugin_labelContacts in SIM/USIM"};
+    for (const char* labelName : simLabels) {
+        QLabel* label = m_ptabWidgetDiag->findChild<QLabel*>(QLatin1String(labelName));
+        if (label)
+            label->setText(label->text().replace(QLatin1String(kSimWording), prompt, Qt::CaseSensitive));
+    }
+    return kResultOk;
+}
+
+int DiagnosticsUIPlugin::createLayout()
+{
+    m_pvboxLayoutMain = new QVBoxLayout;
+    m_phboxLayoutTop = new QHBoxLayout;
+    m_phboxLayoutBottom = new QHBoxLayout;
+    if (!m_pvboxLayoutMain || !m_phboxLayoutTop || !m_phboxLayoutBottom || !m_pwidgetDiagnostic
+        || !m_ppushButtonCancel) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory assignment Failed");
+        return kResultMissing;
+    }
+    m_pvboxLayoutMain->setObjectName(QStringLiteral("DiagnosticsUIPlugin_vboxLayoutMain"));
+    m_phboxLayoutTop->setObjectName(QStringLiteral("DiagnosticsUIPlugin_hboxLayoutTop"));
+    m_phboxLayoutBottom->setObjectName(QStringLiteral("DiagnosticsUIPlugin_hboxLayoutBottom"));
+    m_pvboxLayoutMain->addLayout(m_phboxLayoutTop, 0);
+    m_pvboxLayoutMain->addLayout(m_phboxLayoutBottom, 0);
+    m_pwidgetDiagnostic->setLayout(m_pvboxLayoutMain);
+
+    m_phboxLayoutTop->addWidget(m_ptabWidgetDiag, 0);
+
+    if (m_ppushButtonSave)
+        m_phboxLayoutBottom->addWidget(m_ppushButtonSave);
+    m_phboxLayoutBottom->addSpacing(26);
+    if (m_ppushButtonRefresh)
+        m_phboxLayoutBottom->addWidget(m_ppushButtonRefresh);
+    m_phboxLayoutBottom->addSpacing(26);
+    m_phboxLayoutBottom->addWidget(m_ppushButtonCancel);
+    m_phboxLayoutBottom->setContentsMargins(0, 0, 15, 0);
+    m_phboxLayoutBottom->setAlignment(Qt::AlignRight);
+
+    m_ppushButtonCancel->setFocus();
+    return kResultOk;
+}
+
+void DiagnosticsUIPlugin::setNewLayout(QWidget* page, QList<TabItem>* items, bool lte)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Enterd");
+    if (!page || !m_pwidgetDiagnostic || !items)
+        return;
+    // The labels are children of the page, not of the layout: they outlive it.
+    delete page->layout();
+    QFormLayout* layout = new QFormLayout(page);
+    for (const TabItem& item : qAsConst(*items)) {
+        if (!item.bShow)
+            continue;
+        QLabel* nameLabel = m_pwidgetDiagnostic->findChild<QLabel*>(nameLabelName(item.strName));
+        QLabel* valueLabel = m_pwidgetDiagnostic->findChild<QLabel*>(valueLabelName(item.strName));
+        if (!nameLabel || !valueLabel)
+            return;
+        if (isRowForOtherNetwork(item.strName, lte)) {
+            nameLabel->hide();
+            valueLabel->hide();
+            continue;
+        }
+        nameLabel->setVisible(true);
+        valueLabel->setVisible(true);
+        layout->addRow(nameLabel, valueLabel);
+    }
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Leaved");
+}
+
+// ---- Item values ----
+
+QString DiagnosticsUIPlugin::unknownText()
+{
+    return tr(QLatin1String(kUnknownKey));
+}
+
+void DiagnosticsUIPlugin::getValueLabelVal(QString tabName, QString itemName, QString* value)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!value)
+        return;
+    if (tabName == QLatin1String("Device") || tabName == QLatin1String("Network settings"))
+        *value = getDeviceNetTabItemValue(itemName);
+    else if (tabName == QLatin1String("SIM/USIM"))
+        *value = getSimTabItemValue(itemName);
+    else if (tabName == QLatin1String(kNetworkStatusTab))
+        *value = getNetSetTabItemValue(itemName);
+    if (value->isEmpty())
+        *value = unknownText();
+}
+
+QString DiagnosticsUIPlugin::getDeviceNetTabItemValue(QString itemName)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsUILogic)
+        return unknownText();
+    if (itemName == QLatin1String("Device name"))
+        return m_pDiagnosticsUILogic->GetDeviceName();
+    if (itemName == QLatin1String("Application port"))
+        return m_pDiagnosticsUILogic->GetApplicationPort();
+    if (itemName == QLatin1String("Serial number"))
+        return m_pDiagnosticsUILogic->GetSerialNumber();
+    if (itemName == QLatin1String("IMEI"))
+        return m_pDiagnosticsUILogic->GetIMEI();
+    if (itemName == QLatin1String("Hardware version"))
+        return m_pDiagnosticsUILogic->GetHardwareVersion();
+    if (itemName == QLatin1String("Fireware version"))
+        return m_pDiagnosticsUILogic->GetFirmwareVersion();
+    if (itemName == QLatin1String("Software version"))
+        return m_pDiagnosticsUILogic->GetSoftwareVersion();
+    if (itemName == QLatin1String("APN"))
+        return m_pDiagnosticsUILogic->GetAPN();
+    if (itemName == QLatin1String("Network selection mode"))
+        return tr(m_pDiagnosticsUILogic->GetSelectionMode());
+    return unknownText();
+}
+
+QString DiagnosticsUIPlugin::getSimTabItemValue(QString itemName)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsUILogic)
+        return unknownText();
+    if (itemName == QLatin1String("IMSI number"))
+        return m_pDiagnosticsUILogic->GetIMSINumber();
+    if (itemName == QLatin1String("Own number(MSISDN)"))
+        return m_pDiagnosticsUILogic->GetOwnNumber();
+    if (itemName == QLatin1String("Messages in SIM/USIM"))
+        return m_pDiagnosticsUILogic->GetMessageCount(1);
+    if (itemName == QLatin1String("Contacts in SIM/USIM"))
+        return m_pDiagnosticsUILogic->GetContactCountinSim();
+    if (itemName == QLatin1String("SMSC(Message center number)"))
+        return m_pDiagnosticsUILogic->GetSMSC();
+    if (itemName == QLatin1String("PIN code status")) {
+        const QString key = m_pDiagnosticsUILogic->GetPinStatus();
+        const QString text = tr(key);
+        if (key == QLatin1String(kPinNotInitializedKey) && text.isEmpty())
+            return QLatin1String(kPinNotInitializedText);
+        return text;
+    }
+    if (itemName == QLatin1String("ICCID"))
+        return m_pDiagnosticsUILogic->GetICCID();
+    return unknownText();
+}
+
+QString DiagnosticsUIPlugin::getNetSetTabItemValue(QString itemName)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsUILogic)
+        return unknownText();
+    if (itemName == QLatin1String("Network name"))
+        return m_pDiagnosticsUILogic->GetNetworkName();
+    if (itemName == QLatin1String("Network type"))
+        return m_pDiagnosticsUILogic->GetNetworkType();
+    if (itemName == QLatin1String("Signal strength"))
+        return m_pDiagnosticsUILogic->GetSignalStrength();
+    if (itemName == QLatin1String("RSSI")) {
+        const QString rssi = m_pDiagnosticsUILogic->GetRSSI();
+        return rssi == QLatin1String(kUnknownKey) ? tr(rssi) : rssi;
+    }
+    if (itemName == QLatin1String("RSQUAL(BER)"))
+        return m_pDiagnosticsUILogic->GetRSQUAL();
+    if (itemName == QLatin1String("RSCP"))
+        return m_pDiagnosticsUILogic->GetRSCP();
+    if (itemName == QLatin1String("Ec/Io"))
+        return m_pDiagnosticsUILogic->GetECIO();
+    if (itemName == QLatin1String("Ec/No"))
+        return m_pDiagnosticsUILogic->GetECNO();
+    if (itemName == QLatin1String("Cell ID"))
+        return m_pDiagnosticsUILogic->GetCellID();
+    if (itemName == QLatin1String("RSRP"))
+        return m_pDiagnosticsUILogic->GetRSRP();
+    if (itemName == QLatin1String("RSRQ"))
+        return m_pDiagnosticsUILogic->GetRSRQ();
+    if (itemName == QLatin1String("PCI"))
+        return m_pDiagnosticsUILogic->GetLtePCI();
+    return getNetSetTabItemValueVer2(itemName);
+}
+
+QString DiagnosticsUIPlugin::getNetSetTabItemValueVer2(QString itemName)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsUILogic)
+        return unknownText();
+    if (itemName == QLatin1String("LAC Code"))
+        return m_pDiagnosticsUILogic->GetLACCode();
+    if (itemName == QLatin1String("CS network registration"))
+        return tr(m_pDiagnosticsUILogic->GetCsRegister());
+    if (itemName == QLatin1String("PS network registration"))
+        return tr(m_pDiagnosticsUILogic->GetPsRegister());
+    if (itemName == QLatin1String("PS network attachment"))
+        return tr(m_pDiagnosticsUILogic->GetPsAttachment());
+    if (itemName == QLatin1String("IP address"))
+        return m_pDiagnosticsUILogic->GetIPAddress();
+    if (itemName == QLatin1String("DNS server"))
+        return m_pDiagnosticsUILogic->GetDNSServer();
+    return unknownText();
+}
+
+bool DiagnosticsUIPlugin::isLTENetwork()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Enterd");
+    const bool lte = m_pDiagnosticsUILogic ? m_pDiagnosticsUILogic->isLTENetwork() : false;
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Leaved");
+    return lte;
+}
+
+// ---- Refresh, tab switching and closing ----
+
+QString DiagnosticsUIPlugin::rowValue(const QString& tabName, const QString& itemName)
+{
+    // While the device is away only the rows that do not come from it are still read.
+    if (!m_bDeviceAvailable && itemName != QLatin1String("Software version") && itemName != QLatin1String("APN"))
+        return unknownText();
+    QString value;
+    getValueLabelVal(tabName, itemName, &value);
+    return value;
+}
+
+void DiagnosticsUIPlugin::loadRow(const TabDetails& tab, const TabItem& item, QWidget* page, QLabel* valueLabel,
+                                  bool moveMinus)
+{
+    const bool lte = m_pDiagnosticsUILogic->isLTENetwork();
+    if (tab.strName == QLatin1String(kNetworkStatusTab))
+        setNewLayout(page, tab.pItemList, lte);
+    QString value = rowValue(tab.strName, item.strName);
+    // A right-to-left layout would show "-75dBm" as "dBm75-"; the sign goes behind the unit instead.
+    if (moveMinus && QApplication::isRightToLeft() && value.startsWith(QLatin1Char('-'))) {
+        value.remove(0, 1);
+        value.append(QLatin1Char('-'));
+    }
+    valueLabel->setText(value);
+}
+
+void DiagnosticsUIPlugin::onTabChange(int index)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pbTabLoaded) {
+        DiagnosticsLog::write(kSourcePath, __func__, "Arg is NULL: %s: %s: %s %d", kSourceLineTabChange);
+        return;
+    }
+    // The flags cover every page of the tab widget (see dynamicTabCreation), so a page index is in bounds.
+    const bool existingTab = m_ptabWidgetDiag && index >= 0 && index < m_ptabWidgetDiag->count();
+    if (existingTab && m_pbTabLoaded[index])
+        return;
+    if (!existingTab || !m_pDiagnosticsConfigParse) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: no more tab to switch or widget is null");
+        return;
+    }
+    QString workingText = m_ptabWidgetDiag->tabText(index);
+    const QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
+    if (!tabs) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tabInfolst is null");
+        return;
+    }
+
+    for (const TabDetails& tab : *tabs) {
+        if (!tab.bShow || !tr(tab.strResourceID).contains(workingText, Qt::CaseInsensitive))
+            continue;
+        workingText = tab.strName;
+        if (tab.pItemList) {
+            for (const TabItem& item : qAsConst(*tab.pItemList)) {
+                if (!item.bShow || !m_pwidgetDiagnostic)
+                    continue;
+                QLabel* valueLabel = m_pwidgetDiagnostic->findChild<QLabel*>(valueLabelName(item.strName));
+                QLabel* nameLabel = m_pwidgetDiagnostic->findChild<QLabel*>(nameLabelName(item.strName));
+                if (!valueLabel || !nameLabel || !m_pDiagnosticsUILogic || !m_ptabWidgetDiag)
+                    continue;
+                QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(tab.strName));
+                if (!page)
+                    continue;
+                loadRow(tab, item, page, valueLabel, true);
+            }
+        }
+        break;
+    }
+
+    // The Network status page follows the network technology, so it is never marked as loaded.
+    if (tr(QStringLiteral("IDS_TAB_NETWORK_STATUS")) != workingText)
+        m_pbTabLoaded[index] = true;
+}
+
+void DiagnosticsUIPlugin::onButtonRefreshClicked()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsConfigParse || !m_ptabWidgetDiag)
+        return;
+    const QString title = m_ptabWidgetDiag->tabText(m_ptabWidgetDiag->currentIndex());
+    const QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
+    if (!tabs) {
+        DiagnosticsLog::write(kSourcePath, __func__, "Arg is NULL: %s: %s: %s %d", kSourceLineRefresh);
+        return;
+    }
+    const TabDetails* current = nullptr;
+    for (const TabDetails& tab : *tabs) {
+        if (tab.bShow && tr(tab.strResourceID) == title) {
+            current = &tab;
+            break;
+        }
+    }
+    if (!current)
+        return;
+    if (!m_ptabWidgetDiag->findChild<QWidget*>(pageName(current->strName)) || !current->pItemList)
+        return;
+
+    for (const TabItem& item : qAsConst(*current->pItemList)) {
+        if (!item.bShow || !m_pwidgetDiagnostic || !m_pDiagnosticsUILogic || !m_ptabWidgetDiag)
+            continue;
+        QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(current->strName));
+        if (!page)
+            continue;
+        QLabel* valueLabel = page->findChild<QLabel*>(valueLabelName(item.strName));
+        QLabel* nameLabel = m_pwidgetDiagnostic->findChild<QLabel*>(nameLabelName(item.strName));
+        if (!valueLabel || !nameLabel)
+            continue;
+        loadRow(*current, item, page, valueLabel, false);
+    }
+}
+
+void DiagnosticsUIPlugin::onButtonCancelClicked()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (m_pdialogDiagnostics)
+        m_pdialogDiagnostics->close();
+}
+
+void DiagnosticsUIPlugin::onDlgClose()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    // The host may have opened a newer dialog while this one was still up: delete the frame that
+    // closed, and forget the current frame only when it is that one.
+    ExtendDialog* closed = qobject_cast<ExtendDialog*>(sender());
+    if (!closed)
+        closed = m_pdialogDiagnostics;
+    if (!closed)
+        return;
+    closed->deleteLater();
+    if (closed == m_pdialogDiagnostics)
+        forgetDialogWidgets();
+}
+
+void DiagnosticsUIPlugin::forgetDialogWidgets()
+{
+    // An earlier dialog may still be open and wired to this object's slots: they must find no
+    // widgets at all rather than the ones being deleted now.
+    m_pdialogDiagnostics = nullptr;
+    m_pwidgetDiagnostic = nullptr;
+    m_pvboxLayoutMain = nullptr;
+    m_phboxLayoutTop = nullptr;
+    m_phboxLayoutBottom = nullptr;
+    m_ptabWidgetDiag = nullptr;
+    m_ppushButtonSave = nullptr;
+    m_ppushButtonCancel = nullptr;
+    m_ppushButtonRefresh = nullptr;
+}
+
+void DiagnosticsUIPlugin::onDeviceAvailable()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    m_bDeviceAvailable = true;
+}
+
+void DiagnosticsUIPlugin::onDeviceUnavailable()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    m_bDeviceAvailable = false;
+}
+
+// ---- Export ----
+
+void DiagnosticsUIPlugin::showExportMessage(const QString& caption, const QString& text)
+{
+    CommonUtils::ShowMessage(QMessageBox::Information, m_pwidgetDiagnostic, caption, text, QStringLiteral("IDS_OK"),
+                             QLatin1String(""), QLatin1String(""), true, Qt::WindowCloseButtonHint, nullptr,
+                             QString(), true);
+}
+
+void DiagnosticsUIPlugin::onButtonSaveClicked()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    const QString startPath = QDir::homePath() + QStringLiteral("/*.txt");
+    const QString path = QFileDialog::getSaveFileName(m_pwidgetDiagnostic, QString(), startPath,
+                                                      QStringLiteral("Text Files (*.txt)"), nullptr,
+                                                      QFileDialog::Options());
+    if (path.isNull())
+        return;
+    if (saveToFile(path) != kResultOk)
+        showExportMessage(tr(QStringLiteral("IDS_ERROR_CAPTION")), tr(QStringLiteral("IDS_EXPORTFAILURE_PROMPT")));
+}
+
+int DiagnosticsUIPlugin::saveToFile(QString path)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsConfigParse || !m_ptabWidgetDiag) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: ConfigInstance or m_ptabWidgetDiag is null");
+        return kResultMissing;
+    }
+    const QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
+    if (!tabs)
+        return kResultMissing;
+
+    DiagnosticsExportFile file(path);
+    if (!file.open()) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error in opening file");
+        return kResultFileError;
+    }
+    // Written from the configuration and fresh queries, not from the labels: pages never shown and
+    // relabelled SIM wording make no difference to the file.
+    for (const TabDetails& tab : *tabs) {
+        if (!tab.bShow)
+            continue;
+        file.writeLine(tr(tab.strResourceID));
+        if (tab.pItemList) {
+            for (const TabItem& item : qAsConst(*tab.pItemList)) {
+                if (!item.bShow || !m_pDiagnosticsUILogic)
+                    continue;
+                if (isRowForOtherNetwork(item.strName, m_pDiagnosticsUILogic->isLTENetwork()))
+                    continue;
+                QString value;
+                getValueLabelVal(tab.strName, item.strName, &value);
+                file.writeLine(tr(item.strResourceID) + QLatin1Char(' ') + value);
+            }
+        }
+        file.writeLine(QString());
+    }
+    // A write that failed part-way (a full disk) must not be reported as a saved report.
+    if (!file.commit()) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error in writing file");
+        return kResultFileError;
+    }
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: file writing success");
+    showExportMessage(tr(QStringLiteral("IDS_PROMPT_CAPTION")), tr(QStringLiteral("IDS_EXPORTSUCCESS_PROMPT")));
+    return kResultOk;
+}

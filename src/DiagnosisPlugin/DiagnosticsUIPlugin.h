@@ -14,6 +14,7 @@ class DiagnosticsConfigParse;
 class DiagnosticsUILogic;
 class ExtendDialog;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
@@ -87,6 +88,10 @@ private slots:
 
 private:
     QString rowValue(const QString& tabName, const QString& itemName);
+    void loadRow(const TabDetails& tab, const TabItem& item, QWidget* page, QLabel* valueLabel, bool moveMinus);
+    QString unknownText();
+    void showExportMessage(const QString& caption, const QString& text);
+    void forgetDialogWidgets();
 
     DiagnosticsUILogic* m_pDiagnosticsUILogic;
     DiagnosticsConfigParse* m_pDiagnosticsConfigParse;

@@ -1,0 +1,278 @@
+// Export of the network diagnostics dialog: the file layout (golden files), the network rule, the
+// Save button with its file dialog, both message boxes, and failures that must keep the old file.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScopedPointer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "DiagnosticsUIPlugin.h"
+#include "LogCapture.h"
+#include "SimDevice.h"
+#include "host/ExtendDialog.h"
+#include "tst_uiplugin_session.h"
+
+namespace
+{
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+// A file size limit, as a full disk would stop the export part-way; the signal the kernel would
+// raise is ignored so the write fails with an error instead of ending the test.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_previous;
+    void (*m_previousHandler)(int);
+    bool m_active = false;
+};
+
+const QByteArray kOldReport = "An earlier report the person wants to keep.\nIt has more lines than the new one.\n"
+                              "line 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\nline 10\n";
+}
+
+class tst_NetworkDialogExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void exportFile_data();
+    void exportFile();
+    void saveThroughFileDialog();
+    void saveCancelled();
+    void saveOverExistingReplacesWhole();
+    void exportFailure_data();
+    void exportFailure();
+
+private:
+    void checkBox(const HostMessageRecord& record, PluginHarness& harness, bool success, bool translated = false);
+    QPushButton* saveButton(PluginHarness& harness);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void tst_NetworkDialogExport::init()
+{
+    HostCore::unloadTranslations();
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_NetworkDialogExport::cleanup()
+{
+    HostCore::unloadTranslations();
+    PluginFixture::releaseSingletons();
+    m_dir.reset();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QPushButton* tst_NetworkDialogExport::saveButton(PluginHarness& harness)
+{
+    return harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonSave");
+}
+
+void tst_NetworkDialogExport::checkBox(const HostMessageRecord& record, PluginHarness& harness, bool success,
+                                       bool translated)
+{
+    QCOMPARE(record.icon, QMessageBox::Information);
+    QCOMPARE(record.parent, harness.find<QWidget*>("DiagnosticsUIPlugin_widgetDiagnostic"));
+    if (translated) {
+        QCOMPARE(record.caption, success ? QStringLiteral("Hinweis") : QStringLiteral("Fehler"));
+        QCOMPARE(record.text, success ? QStringLiteral("Bericht gespeichert.") : QStringLiteral("Bericht nicht gespeichert."));
+    } else {
+        QCOMPARE(record.caption, success ? QStringLiteral("IDS_PROMPT_CAPTION") : QStringLiteral("IDS_ERROR_CAPTION"));
+        QCOMPARE(record.text, success ? QStringLiteral("IDS_EXPORTSUCCESS_PROMPT") : QStringLiteral("IDS_EXPORTFAILURE_PROMPT"));
+    }
+    // The host translates the button key itself.
+    QCOMPARE(record.button0, QStringLiteral("IDS_OK"));
+    QVERIFY(!record.button1.isNull() && record.button1.isEmpty());
+    QVERIFY(!record.button2.isNull() && record.button2.isEmpty());
+    QCOMPARE(record.modal, true);
+    QCOMPARE(record.flags, Qt::WindowFlags(Qt::WindowCloseButtonHint));
+    QCOMPARE(record.dialogRequested, false);
+    QVERIFY(record.detail.isNull());
+    QCOMPARE(record.beep, true);
+}
+
+void tst_NetworkDialogExport::exportFile_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<bool>("deviceAway");
+    QTest::addColumn<QString>("golden");
+
+    QTest::newRow("LTE") << "lte" << false << false << "export-lte.ref";
+    QTest::newRow("WCDMA") << "wcdma" << false << false << "export-wcdma.ref";
+    QTest::newRow("no service") << "noservice" << false << false << "export-noservice.ref";
+    QTest::newRow("translated, UTF-8") << "lte" << true << false << "export-lte-de.ref";
+    // The export asks the device whatever the availability flag says.
+    QTest::newRow("device reported away") << "lte" << false << true << "export-lte.ref";
+}
+
+void tst_NetworkDialogExport::exportFile()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, translated);
+    QFETCH(bool, deviceAway);
+    QFETCH(QString, golden);
+    if (translated)
+        QVERIFY(PluginFixture::loadTranslations());
+    PluginHarness harness("config-export", profile);
+    QVERIFY(harness.showWindow());
+    // The card wording retitled the first page; the file still uses the configured key.
+    QCOMPARE(harness.find<QTabWidget*>("DiagnosticsUIPlugin_tabWidgetDiag")->tabText(0), QStringLiteral("Card"));
+    if (deviceAway) {
+        LogCapture log;
+        SimDevice_FireEvent(6601);
+        SimDevice_WaitIdle();
+        QTRY_VERIFY(log.contains("onDeviceUnavailable: called"));
+    }
+    MessageLog messages;
+    const QString path = m_dir->filePath("report.txt");
+    QCOMPARE(harness.plugin()->saveToFile(path), 0);
+
+    const QByteArray written = readFile(path);
+    QCOMPARE(written, readFile(PluginFixture::dataPath(golden)));
+    // Two shown tabs of two kept rows: title, row, row, empty line, twice.
+    QCOMPARE(written.count('\n'), 8);
+    QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(!written.contains('\r'));
+    QCOMPARE(messages.records.size(), 1);
+    checkBox(messages.records.first(), harness, true, translated);
+}
+
+void tst_NetworkDialogExport::saveThroughFileDialog()
+{
+    PluginHarness harness("config-export", "lte");
+    QVERIFY(harness.showWindow());
+    MessageLog messages;
+    const QString path = m_dir->filePath("report.txt");
+    SaveDialogDriver driver(path);
+    saveButton(harness)->click();
+    QVERIFY(driver.answered());
+    QCOMPARE(driver.seenParent(), harness.find<QWidget*>("DiagnosticsUIPlugin_widgetDiagnostic"));
+    QCOMPARE(driver.seenDirectory(), QDir::homePath());
+    QCOMPARE(driver.seenFilters(), QStringList({"Text Files (*.txt)"}));
+    QCOMPARE(readFile(path), readFile(PluginFixture::dataPath("export-lte.ref")));
+    QCOMPARE(messages.records.size(), 1);
+    checkBox(messages.records.first(), harness, true);
+}
+
+void tst_NetworkDialogExport::saveCancelled()
+{
+    PluginHarness harness("config-export", "lte");
+    QVERIFY(harness.showWindow());
+    MessageLog messages;
+    CallTrace trace;
+    QScopedPointer<SaveDialogDriver> driver(SaveDialogDriver::cancelling());
+    saveButton(harness)->click();
+    QVERIFY(driver->answered());
+    QVERIFY(messages.records.isEmpty());
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QCOMPARE(trace.count("DevSrv_GetImeiInfo"), 0);
+}
+
+void tst_NetworkDialogExport::saveOverExistingReplacesWhole()
+{
+    PluginHarness harness("config-export", "wcdma");
+    QVERIFY(harness.showWindow());
+    const QString path = m_dir->filePath("report.txt");
+    writeFile(path, kOldReport);
+    MessageLog messages;
+    SaveDialogDriver driver(path);
+    saveButton(harness)->click();
+    QVERIFY(driver.overwriteConfirmed());
+    QCOMPARE(readFile(path), readFile(PluginFixture::dataPath("export-wcdma.ref")));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"report.txt"}));
+    QCOMPARE(messages.records.size(), 1);
+    checkBox(messages.records.first(), harness, true);
+}
+
+void tst_NetworkDialogExport::exportFailure_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<bool>("translated");
+    QTest::newRow("missing directory") << false << false;
+    QTest::newRow("full disk") << true << false;
+    QTest::newRow("full disk, translated") << true << true;
+}
+
+void tst_NetworkDialogExport::exportFailure()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(bool, translated);
+    if (translated)
+        QVERIFY(PluginFixture::loadTranslations());
+    PluginHarness harness("config-export", "lte");
+    QVERIFY(harness.showWindow());
+    const QString path = fullDisk ? m_dir->filePath("report.txt") : m_dir->filePath("missing/report.txt");
+    if (fullDisk)
+        writeFile(path, kOldReport);
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    MessageLog messages;
+    {
+        SaveDialogDriver driver(path);
+        QScopedPointer<FileSizeLimit> limit(fullDisk ? new FileSizeLimit(16) : nullptr);
+        if (limit)
+            QVERIFY(limit->active());
+        saveButton(harness)->click();
+        QVERIFY(driver.answered());
+    }
+    QCOMPARE(messages.records.size(), 1);
+    checkBox(messages.records.first(), harness, false, translated);
+
+    // The direct call reports the file error itself and shows no box of its own.
+    {
+        QScopedPointer<FileSizeLimit> limit(fullDisk ? new FileSizeLimit(16) : nullptr);
+        QCOMPARE(harness.plugin()->saveToFile(path), 3);
+    }
+    QCOMPARE(messages.records.size(), 1);
+
+    // A failed export leaves the person's folder as it was: the old report whole, no stray files.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    if (fullDisk)
+        QCOMPARE(readFile(path), kOldReport);
+    else
+        QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(tst_NetworkDialogExport)
+#include "tst_networkdialog_export.moc"

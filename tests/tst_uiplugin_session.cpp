@@ -1,0 +1,174 @@
+// Shared set-up of the plugin and network dialog suites (see the header).
+#include "tst_uiplugin_session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRect>
+#include <QWidget>
+
+#include "DiagnosticsCdmaUI.h"
+#include "DiagnosticsConfigParse.h"
+#include "DiagnosticsUILogic.h"
+#include "DiagnosticsUIPlugin.h"
+#include "host/ExtendDialog.h"
+
+namespace
+{
+// More than any suite takes: each release either counts down or deletes, and a deleted
+// singleton ignores the releases that follow.
+const int kReleaseRounds = 16;
+}
+
+QString PluginFixture::dataPath(const QString& name)
+{
+    return QStringLiteral(DIAG_TEST_DATA_DIR "/plugin/") + name;
+}
+
+void PluginFixture::useConfig(const QString& name)
+{
+    qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(dataPath(name)));
+}
+
+void PluginFixture::useProfile(const QString& name)
+{
+    qputenv("DIAG_DEVICE_PROFILE", QFile::encodeName(dataPath(name + QStringLiteral(".json"))));
+}
+
+bool PluginFixture::loadTranslations()
+{
+    return HostCore::loadTranslations(QStringLiteral(DIAG_PLUGIN_TEST_QM));
+}
+
+void PluginFixture::releaseSingletons()
+{
+    DiagnosticsCdmaUI::DestroyInstance();
+    // The service holds a reference on the parser: release it first.
+    for (int i = 0; i < kReleaseRounds; ++i)
+        DiagnosticsUILogic::Destroy();
+    for (int i = 0; i < kReleaseRounds; ++i)
+        DiagnosticsConfigParse::DestroyInstance();
+}
+
+PluginHarness::PluginHarness(const QString& config, const QString& profile)
+{
+    PluginFixture::useConfig(config);
+    PluginFixture::useProfile(profile);
+    m_pHost = new QWidget;
+    m_pHost->setObjectName(QStringLiteral("hostMainWindow"));
+    m_pHost->resize(800, 600);
+    m_pHost->show();
+    m_pPlugin = new DiagnosticsUIPlugin;
+    m_pPlugin->Init();
+}
+
+PluginHarness::~PluginHarness()
+{
+    m_pPlugin->UnSDKRegisterEvent();
+    delete m_pPlugin;
+    delete m_pHost;
+    PluginFixture::releaseSingletons();
+}
+
+bool PluginHarness::showWindow()
+{
+    QRect rect(0, 0, 500, 426);
+    return m_pPlugin->ShowWindow(m_pHost, rect);
+}
+
+ExtendDialog* PluginHarness::frame() const
+{
+    const QList<ExtendDialog*> frames = m_pHost->findChildren<ExtendDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return frames.isEmpty() ? nullptr : frames.last();
+}
+
+CallTrace::CallTrace()
+{
+    m_file.open();
+    qputenv("DIAG_SIM_TRACE", QFile::encodeName(m_file.fileName()));
+}
+
+int CallTrace::count(const QString& call) const
+{
+    QFile file(m_file.fileName());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    int n = 0;
+    const QByteArray prefix = call.toUtf8() + ' ';
+    while (!file.atEnd()) {
+        if (file.readLine().startsWith(prefix))
+            ++n;
+    }
+    return n;
+}
+
+MessageLog::MessageLog()
+{
+    HostCore::setMessageSink([this](const HostMessageRecord& record) { records << record; });
+}
+
+MessageLog::~MessageLog()
+{
+    HostCore::setMessageSink(nullptr);
+}
+
+SaveDialogDriver::SaveDialogDriver(const QString& path) : m_strPath(path)
+{
+    connect(&m_fileDialogTimer, &QTimer::timeout, this, &SaveDialogDriver::answerFileDialog);
+    connect(&m_overwriteTimer, &QTimer::timeout, this, &SaveDialogDriver::answerOverwrite);
+    m_fileDialogTimer.start(20);
+    m_overwriteTimer.start(20);
+}
+
+SaveDialogDriver* SaveDialogDriver::cancelling()
+{
+    SaveDialogDriver* driver = new SaveDialogDriver(QString());
+    driver->m_bCancel = true;
+    return driver;
+}
+
+void SaveDialogDriver::answerFileDialog()
+{
+    if (m_bAnswered)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QFileDialog* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        m_bAnswered = true;
+        m_fileDialogTimer.stop();
+        m_pSeenParent = dialog->parentWidget();
+        m_strSeenDirectory = dialog->directory().absolutePath();
+        m_seenFilters = dialog->nameFilters();
+        if (m_bCancel) {
+            dialog->reject();
+            return;
+        }
+        // Typed as a person would: the name box takes an absolute path as it is, even into a folder
+        // that does not exist (selectFile would try to change to that folder first).
+        QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(m_strPath);
+        else
+            dialog->selectFile(m_strPath);
+        // accept() is protected in QFileDialog; through QDialog it still runs the file dialog's own.
+        static_cast<QDialog*>(dialog)->accept();
+        return;
+    }
+}
+
+void SaveDialogDriver::answerOverwrite()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QMessageBox* box = qobject_cast<QMessageBox*>(window);
+        if (!box || !box->isVisible() || !box->button(QMessageBox::Yes))
+            continue;
+        m_bOverwriteConfirmed = true;
+        box->button(QMessageBox::Yes)->click();
+        return;
+    }
+}
