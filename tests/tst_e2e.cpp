@@ -1,0 +1,407 @@
+// End-to-end runs of the staged diagnostics-host: it loads the plugin, drives Save through the file
+// dialog and the message box, and the exported file must match the golden file byte for byte.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace
+{
+const char kOutMarker[] = "@OUT";
+
+QString hostProgram()
+{
+    return QStringLiteral(DIAG_STAGE_DIR "/bin/diagnostics-host");
+}
+
+QString device(const char* name)
+{
+    return QStringLiteral(DIAG_SOURCE_DIR "/examples/devices/") + QLatin1String(name);
+}
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(DIAG_TEST_DATA_DIR "/e2e/") + QLatin1String(name);
+}
+
+QString englishQm()
+{
+    return QStringLiteral(DIAG_STAGE_DIR "/translations/DiagnosisPlugin_en.qm");
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct HostRun
+{
+    bool finished = false;
+    bool crashed = false;
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+
+    // The host's own lines on standard error (the plugin's log lines are there too).
+    QStringList hostLines() const
+    {
+        QStringList lines;
+        const QList<QByteArray> all = err.split('\n');
+        for (const QByteArray& line : all) {
+            if (line.startsWith("diagnostics-host: "))
+                lines.append(QString::fromLocal8Bit(line));
+        }
+        return lines;
+    }
+
+    // For failure messages: the host's own lines, or the end of standard error when it wrote none.
+    QByteArray describe() const
+    {
+        const QStringList lines = hostLines();
+        return lines.isEmpty() ? err.right(2000) : lines.join(QLatin1Char('\n')).toLocal8Bit();
+    }
+};
+}
+
+class tst_E2e : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void exportMatchesGolden_data();
+    void exportMatchesGolden();
+    void exportReplacesExistingFile();
+    void exportToMissingFolderFails();
+    void refusedInput_data();
+    void refusedInput();
+    void screenshot_data();
+    void screenshot();
+    void deviceEventsArriveBeforeAction();
+    void layoutFollowsTranslationLanguage();
+    void runWithoutDisplayPrintsExport();
+
+private:
+    HostRun runHost(const QStringList& arguments, const QProcessEnvironment& environment);
+    HostRun runHost(const QStringList& arguments) { return runHost(arguments, baseEnvironment()); }
+    QProcessEnvironment baseEnvironment() const;
+    QString outPath(const char* name) const { return m_work->filePath(QLatin1String(name)); }
+    static void compareText(const QByteArray& actual, const QByteArray& expected);
+    QImage screenshotOf(const QStringList& arguments, const char* name);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_work;
+};
+
+void tst_E2e::initTestCase()
+{
+    QVERIFY2(QFileInfo(hostProgram()).isExecutable(), qPrintable(hostProgram()));
+    QVERIFY(m_home.isValid());
+}
+
+void tst_E2e::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+}
+
+QProcessEnvironment tst_E2e::baseEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DIAG_DEVICE_PROFILE"));
+    environment.remove(QStringLiteral("DIAG_PLUGIN_LIBRARY_PATH"));
+    environment.remove(QStringLiteral("DIAG_SIM_TRACE"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The file dialog starts in the home folder and keeps its history under the configuration folder.
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    return environment;
+}
+
+HostRun tst_E2e::runHost(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(hostProgram(), arguments);
+    HostRun run;
+    // The host's own watchdog ends a hung run after 20 s; this is only the last resort.
+    run.finished = process.waitForStarted(10000) && process.waitForFinished(60000);
+    if (!run.finished)
+        process.kill();
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+void tst_E2e::compareText(const QByteArray& actual, const QByteArray& expected)
+{
+    // Line by line first, so a failure names the first line that differs.
+    const QList<QByteArray> actualLines = actual.split('\n');
+    const QList<QByteArray> expectedLines = expected.split('\n');
+    for (int i = 0; i < qMin(actualLines.size(), expectedLines.size()); ++i)
+        QCOMPARE(QString::fromUtf8(actualLines.at(i)), QString::fromUtf8(expectedLines.at(i)));
+    QCOMPARE(actualLines.size(), expectedLines.size());
+    QCOMPARE(actual, expected);
+}
+
+void tst_E2e::exportMatchesGolden_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("golden");
+
+    const QString en = QStringLiteral("en");
+    auto row = [&](const char* name, const char* profile, const char* golden) {
+        QTest::newRow(name) << QStringList{QStringLiteral("--device"), device(profile), QStringLiteral("--lang"), en}
+                            << fixture(golden);
+    };
+    row("lte", "lte.json", "lte.txt");
+    row("wcdma", "wcdma.json", "wcdma.txt");
+    row("tdscdma", "tdscdma.json", "tdscdma.txt");
+    row("cdma", "cdma.json", "cdma.txt");
+    row("cdma with a pseudo ESN", "cdma-pesn.json", "cdma-pesn.txt");
+    row("failing device", "failing.json", "failing.txt");
+    QTest::newRow("lte, translation file named")
+        << QStringList{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--translations"), englishQm()}
+        << fixture("lte.txt");
+    QTest::newRow("built-in profile, English by default") << QStringList() << fixture("lte.txt");
+    QTest::newRow("lte, after a refresh of the last tab")
+        << QStringList{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--tab"), QStringLiteral("3"),
+                       QStringLiteral("--refresh")}
+        << fixture("lte.txt");
+    // The export reads the device afresh and ignores the availability the dialog shows.
+    QTest::newRow("wcdma, device reported unavailable")
+        << QStringList{QStringLiteral("--device"), device("wcdma.json"), QStringLiteral("--event"),
+                       QStringLiteral("6601")}
+        << fixture("wcdma.txt");
+}
+
+void tst_E2e::exportMatchesGolden()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, golden);
+
+    const QString out = outPath("export.txt");
+    const HostRun run = runHost(arguments << QStringLiteral("--export") << out);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    const QByteArray expected = readAll(golden);
+    QVERIFY2(!expected.isEmpty(), qPrintable(golden));
+    compareText(readAll(out), expected);
+    QVERIFY2(run.status == 0, run.describe().constData());
+    QVERIFY(run.hostLines().isEmpty());
+}
+
+void tst_E2e::exportReplacesExistingFile()
+{
+    // The file dialog asks before replacing a file; the host answers Yes and the old content is gone.
+    const QString out = outPath("existing.txt");
+    QFile stale(out);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray("stale line of an earlier export\n").repeated(200));
+    stale.close();
+
+    const HostRun run = runHost({QStringLiteral("--device"), device("lte.json"), QStringLiteral("--export"), out});
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QVERIFY2(run.status == 0, run.describe().constData());
+    compareText(readAll(out), readAll(fixture("lte.txt")));
+}
+
+void tst_E2e::exportToMissingFolderFails()
+{
+    const QString out = m_work->filePath(QStringLiteral("missing/export.txt"));
+    const HostRun run = runHost({QStringLiteral("--device"), device("lte.json"), QStringLiteral("--export"), out});
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QVERIFY2(run.status == 1, run.describe().constData());
+    QCOMPARE(run.hostLines().size(), 1);
+    QVERIFY(!QFileInfo::exists(out));
+    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("missing"))));
+}
+
+void tst_E2e::refusedInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("words");
+
+    const QString out = QLatin1String(kOutMarker);
+    const QString exportOption = QStringLiteral("--export");
+    const QString lte = device("lte.json");
+    auto row = [&](const char* name, QStringList arguments, QStringList words) {
+        QTest::newRow(name) << arguments << words;
+    };
+    row("unknown option", {QStringLiteral("--bogus"), exportOption, out}, {QStringLiteral("bogus")});
+    row("stray argument", {QStringLiteral("extra"), exportOption, out}, {QStringLiteral("extra")});
+    row("missing value", {exportOption}, {QStringLiteral("export")});
+    row("export with screenshot", {exportOption, out, QStringLiteral("--screenshot"), out + QStringLiteral(".png")},
+        {QStringLiteral("--export and --screenshot")});
+    row("lang with translations",
+        {QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--translations"), englishQm(), exportOption, out},
+        {QStringLiteral("--lang and --translations")});
+    row("tab not a number", {QStringLiteral("--tab"), QStringLiteral("two"), exportOption, out}, {QStringLiteral("two")});
+    row("negative tab", {QStringLiteral("--tab"), QStringLiteral("-1"), exportOption, out}, {QStringLiteral("-1")});
+    row("event not a number", {QStringLiteral("--event"), QStringLiteral("6601x"), exportOption, out},
+        {QStringLiteral("6601x")});
+    row("language code with a path", {QStringLiteral("--lang"), QStringLiteral("../en"), exportOption, out},
+        {QStringLiteral("../en")});
+    row("no such language", {QStringLiteral("--lang"), QStringLiteral("xx"), exportOption, out},
+        {QStringLiteral("DiagnosisPlugin_xx.qm")});
+    row("no such translation file", {QStringLiteral("--translations"), fixture("absent.qm"), exportOption, out},
+        {QStringLiteral("absent.qm")});
+    row("malformed profile", {QStringLiteral("--device"), fixture("malformed.json"), exportOption, out},
+        {QStringLiteral("malformed.json"), QStringLiteral("offset")});
+    row("profile value of the wrong type", {QStringLiteral("--device"), fixture("wrongtype.json"), exportOption, out},
+        {QStringLiteral("wrongtype.json"), QStringLiteral("DevSrv_GetProductType")});
+    row("no such profile", {QStringLiteral("--device"), fixture("absent.json"), exportOption, out},
+        {QStringLiteral("absent.json")});
+    row("no plugin under the library path",
+        {QStringLiteral("--device"), lte, QStringLiteral("--library-path"), QStringLiteral(DIAG_TEST_DATA_DIR "/e2e"),
+         exportOption, out},
+        {QStringLiteral("libDiagnosisPlugin.so")});
+    row("export to a folder", {QStringLiteral("--device"), lte, exportOption, QStringLiteral(DIAG_TEST_DATA_DIR "/e2e")},
+        {QStringLiteral("is a folder")});
+    row("tab out of range", {QStringLiteral("--device"), lte, QStringLiteral("--tab"), QStringLiteral("4"), exportOption, out},
+        {QStringLiteral("tab 4 is out of range")});
+    row("tab on the CDMA dialog",
+        {QStringLiteral("--device"), device("cdma.json"), QStringLiteral("--tab"), QStringLiteral("0"), exportOption, out},
+        {QStringLiteral("tab 0 is out of range")});
+}
+
+void tst_E2e::refusedInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, words);
+
+    const QString out = outPath("refused.txt");
+    arguments.replaceInStrings(QLatin1String(kOutMarker), out);
+    const HostRun run = runHost(arguments);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.status, 2);
+    const QStringList lines = run.hostLines();
+    QVERIFY2(lines.size() == 1, run.describe().constData());
+    for (const QString& word : words)
+        QVERIFY2(lines.first().contains(word), qPrintable(lines.first()));
+    QVERIFY(!QFileInfo::exists(out));
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral(".png")));
+}
+
+QImage tst_E2e::screenshotOf(const QStringList& arguments, const char* name)
+{
+    const QString out = outPath(name);
+    const HostRun run = runHost(QStringList(arguments) << QStringLiteral("--screenshot") << out);
+    if (!run.finished || run.crashed || run.status != 0) {
+        qWarning("%s", run.describe().constData());
+        return QImage();
+    }
+    if (!readAll(out).startsWith("\x89PNG\r\n\x1a\n"))
+        return QImage();
+    return QImage(out, "PNG");
+}
+
+void tst_E2e::screenshot_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("size");
+
+    const QString dev = QStringLiteral("--device");
+    QTest::newRow("network dialog") << QStringList{dev, device("lte.json")} << QSize(500, 426);
+    QTest::newRow("network dialog, last tab refreshed after an event")
+        << QStringList{dev, device("wcdma.json"), QStringLiteral("--tab"), QStringLiteral("3"), QStringLiteral("--refresh"),
+                       QStringLiteral("--event"), QStringLiteral("6601")}
+        << QSize(500, 426);
+    QTest::newRow("CDMA dialog refreshed") << QStringList{dev, device("cdma.json"), QStringLiteral("--refresh")} << QSize();
+}
+
+void tst_E2e::screenshot()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, size);
+
+    const QImage image = screenshotOf(arguments, "dialog.png");
+    QVERIFY(!image.isNull());
+    if (size.isValid())
+        QCOMPARE(image.size(), size);
+    // A drawn dialog, not an empty surface: more than one colour.
+    const QRgb first = image.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < image.height() && !varied; y += 3) {
+        for (int x = 0; x < image.width() && !varied; x += 3)
+            varied = image.pixel(x, y) != first;
+    }
+    QVERIFY(varied);
+}
+
+void tst_E2e::deviceEventsArriveBeforeAction()
+{
+    // Refresh on the Device tab shows Unknown for most rows while the device is unavailable: the
+    // picture changes only if the event reached the plugin before Refresh was pressed.
+    const QStringList base{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--refresh")};
+    const QImage available = screenshotOf(base, "available.png");
+    const QImage unavailable =
+        screenshotOf(QStringList(base) << QStringLiteral("--event") << QStringLiteral("6601"), "unavailable.png");
+    const QImage back = screenshotOf(QStringList(base) << QStringLiteral("--event") << QStringLiteral("6601")
+                                                       << QStringLiteral("--event") << QStringLiteral("6000"),
+                                     "back.png");
+    QVERIFY(!available.isNull());
+    QVERIFY(!unavailable.isNull());
+    QVERIFY(!back.isNull());
+    QVERIFY(available != unavailable);
+    QVERIFY(available == back);
+}
+
+void tst_E2e::layoutFollowsTranslationLanguage()
+{
+    const QString translations = QStringLiteral("--translations");
+    const QImage leftToRight =
+        screenshotOf({translations, QStringLiteral(E2E_QM_DIR "/direction_en.qm")}, "direction_en.png");
+    const QImage rightToLeft =
+        screenshotOf({translations, QStringLiteral(E2E_QM_DIR "/direction_ar.qm")}, "direction_ar.png");
+    QVERIFY(!leftToRight.isNull());
+    QVERIFY(!rightToLeft.isNull());
+    // The same texts: the pictures differ only if the Arabic file laid the dialog out right to left.
+    QCOMPARE(rightToLeft.size(), leftToRight.size());
+    QVERIFY(rightToLeft != leftToRight);
+}
+
+void tst_E2e::runWithoutDisplayPrintsExport()
+{
+    QProcessEnvironment environment = baseEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("TMPDIR"), m_work->path());
+
+    const HostRun run = runHost({QStringLiteral("--device"), device("wcdma.json"), QStringLiteral("--lang"),
+                                 QStringLiteral("en")},
+                                environment);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    compareText(run.out, readAll(fixture("wcdma.txt")));
+    QVERIFY2(run.status == 0, run.describe().constData());
+
+    const QStringList lines = run.hostLines();
+    QCOMPARE(lines.size(), 1);
+    const QString marker = QStringLiteral("screenshot written to ");
+    const int at = lines.first().indexOf(marker);
+    QVERIFY2(at >= 0, qPrintable(lines.first()));
+    const QString picture = lines.first().mid(at + marker.size());
+    QVERIFY2(picture.startsWith(m_work->path()) && picture.endsWith(QStringLiteral(".png")), qPrintable(picture));
+    QVERIFY(!QImage(picture, "PNG").isNull());
+    // The export went to a temporary folder that is gone again; only the picture stays.
+    const QStringList left = QDir(m_work->path()).entryList({QStringLiteral("diagnostics-host*")},
+                                                            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList{QFileInfo(picture).fileName()});
+}
+
+QTEST_MAIN(tst_E2e)
+#include "tst_e2e.moc"
