@@ -3,6 +3,7 @@
 #include "HostSession.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QStringList>
 
 #include <cstdio>
@@ -27,6 +28,10 @@ int main(int argc, char* argv[])
         return prepared;
 
     QApplication app(argc, argv);
+    // The host's dialogs are laid out for the usual 9-point desktop font, whatever the platform picks.
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    QApplication::setFont(font);
     HostSession session(options);
     return session.run();
 }
