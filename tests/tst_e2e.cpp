@@ -86,6 +86,8 @@ private slots:
     void screenshot();
     void deviceEventsArriveBeforeAction();
     void layoutFollowsTranslationLanguage();
+    void minusMovedOnTabSwitchOnlyRightToLeft_data();
+    void minusMovedOnTabSwitchOnlyRightToLeft();
     void runWithoutDisplayPrintsExport();
 
 private:
@@ -158,9 +160,9 @@ void tst_E2e::exportMatchesGolden_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("golden");
 
-    const QString en = QStringLiteral("en");
-    auto row = [&](const char* name, const char* profile, const char* golden) {
-        QTest::newRow(name) << QStringList{QStringLiteral("--device"), device(profile), QStringLiteral("--lang"), en}
+    auto row = [&](const char* name, const char* profile, const char* golden, const char* language = "en") {
+        QTest::newRow(name) << QStringList{QStringLiteral("--device"), device(profile), QStringLiteral("--lang"),
+                                           QLatin1String(language)}
                             << fixture(golden);
     };
     row("lte", "lte.json", "lte.txt");
@@ -169,6 +171,16 @@ void tst_E2e::exportMatchesGolden_data()
     row("cdma", "cdma.json", "cdma.txt");
     row("cdma with a pseudo ESN", "cdma-pesn.json", "cdma-pesn.txt");
     row("failing device", "failing.json", "failing.txt");
+    // Labels and the texts the plugin translates follow the language; device values and minus signs do not,
+    // whatever the layout direction.
+    row("lte, German", "lte.json", "lte-de.txt", "de");
+    row("cdma, German", "cdma.json", "cdma-de.txt", "de");
+    row("lte, Arabic", "lte.json", "lte-ar.txt", "ar");
+    row("cdma, Arabic", "cdma.json", "cdma-ar.txt", "ar");
+    QTest::newRow("lte, Arabic, minus signs moved on screen")
+        << QStringList{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--lang"), QStringLiteral("ar"),
+                       QStringLiteral("--tab"), QStringLiteral("3")}
+        << fixture("lte-ar.txt");
     QTest::newRow("lte, translation file named")
         << QStringList{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--translations"), englishQm()}
         << fixture("lte.txt");
@@ -371,6 +383,50 @@ void tst_E2e::layoutFollowsTranslationLanguage()
     // The same texts: the pictures differ only if the Arabic file laid the dialog out right to left.
     QCOMPARE(rightToLeft.size(), leftToRight.size());
     QVERIFY(rightToLeft != leftToRight);
+}
+
+void tst_E2e::minusMovedOnTabSwitchOnlyRightToLeft_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("Arabic") << QStringLiteral("ar") << true;
+    QTest::newRow("German") << QStringLiteral("de") << false;
+    QTest::newRow("English") << QStringLiteral("en") << false;
+}
+
+void tst_E2e::minusMovedOnTabSwitchOnlyRightToLeft()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, rightToLeft);
+
+    // The Network status page of the LTE device holds several negative levels (RSSI -65dBm, RSCP -81, ...).
+    // The tab switch moves their sign behind the value in a right-to-left layout; Refresh shows them as
+    // read. Nothing else on the page differs between the two pictures.
+    const QStringList base{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--lang"), language,
+                           QStringLiteral("--tab"), QStringLiteral("3")};
+    const QImage switched = screenshotOf(base, "switched.png");
+    const QImage refreshed = screenshotOf(QStringList(base) << QStringLiteral("--refresh"), "refreshed.png");
+    QVERIFY(!switched.isNull());
+    QVERIFY(!refreshed.isNull());
+    QCOMPARE(switched.size(), refreshed.size());
+    if (!rightToLeft) {
+        QVERIFY(switched == refreshed);
+        return;
+    }
+
+    QRect changed;
+    for (int y = 0; y < switched.height(); ++y) {
+        for (int x = 0; x < switched.width(); ++x) {
+            if (switched.pixel(x, y) != refreshed.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!changed.isEmpty());
+    // Right to left the values stand in the left half, beside the labels on the right, which stay as they were.
+    QVERIFY2(changed.right() < switched.width() / 2,
+             qPrintable(QStringLiteral("changed %1,%2 %3x%4 of width %5")
+                            .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())
+                            .arg(switched.width())));
 }
 
 void tst_E2e::runWithoutDisplayPrintsExport()
