@@ -1,0 +1,79 @@
+// One plugin object driven as the host drives it, plus shared event settling and closing.
+#include "PluginSession.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include "DiagnosticsCdmaUI.h"
+#include "DiagnosticsConfigParse.h"
+#include "DiagnosticsUILogic.h"
+#include "DiagnosticsUIPlugin.h"
+#include "host/ExtendDialog.h"
+
+namespace
+{
+// Each release counts one reference down or deletes the instance; a deleted singleton ignores the
+// rest. Far more than the references a session takes.
+const int kReleaseRounds = 64;
+// Posted events can post more (a layout request posts the paint): a few rounds reach the end.
+const int kSettleRounds = 3;
+}
+
+PluginSession::PluginSession(QWidget* host) : m_pHost(host), m_pPlugin(new DiagnosticsUIPlugin)
+{
+    m_pPlugin->Init();
+}
+
+PluginSession::~PluginSession()
+{
+    m_pPlugin->UnSDKRegisterEvent();
+    m_pPlugin->OnDestroy();
+    delete m_pPlugin;
+    settle();
+    releaseSingletons();
+}
+
+bool PluginSession::showWindow()
+{
+    QRect rect(0, 0, 500, 426);
+    return m_pPlugin->ShowWindow(m_pHost, rect);
+}
+
+QDialog* PluginSession::frame() const
+{
+    const QList<ExtendDialog*> frames = m_pHost->findChildren<ExtendDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return frames.isEmpty() ? nullptr : frames.last();
+}
+
+void PluginSession::releaseSingletons()
+{
+    DiagnosticsCdmaUI::DestroyInstance();
+    // The service holds a reference on the parser: it goes first.
+    for (int i = 0; i < kReleaseRounds; ++i)
+        DiagnosticsUILogic::Destroy();
+    for (int i = 0; i < kReleaseRounds; ++i)
+        DiagnosticsConfigParse::DestroyInstance();
+}
+
+void PluginSession::settle()
+{
+    for (int round = 0; round < kSettleRounds; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+bool PluginSession::closeAndDelete(QDialog* frame)
+{
+    QPointer<QDialog> guard(frame);
+    if (frame)
+        frame->close();
+    for (int round = 0; guard && round < kSettleRounds; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+    }
+    return guard.isNull();
+}
