@@ -171,6 +171,8 @@ void tst_E2e::exportMatchesGolden_data()
     row("cdma", "cdma.json", "cdma.txt");
     row("cdma with a pseudo ESN", "cdma-pesn.json", "cdma-pesn.txt");
     row("failing device", "failing.json", "failing.txt");
+    // Texts that fill their buffers without a NUL arrive cut at the buffer; codes out of range read Unknown.
+    row("hostile device", "hostile.json", "hostile.txt");
     // Labels and the texts the plugin translates follow the language; device values and minus signs do not,
     // whatever the layout direction.
     row("lte, German", "lte.json", "lte-de.txt", "de");
