@@ -9,12 +9,13 @@
 namespace
 {
 const char kUsage[] =
-    "Usage: diagnostics-host [--device FILE] [--library-path DIR] [--lang CODE | --translations FILE.qm]\n"
+    "Usage: diagnostics-host [--device FILE] [--modem PORT] [--library-path DIR] [--lang CODE | --translations FILE.qm]\n"
     "                        [--tab N] [--refresh] [--event CODE]... [--export FILE | --screenshot FILE.png]\n"
     "\n"
     "Loads the diagnostics plugin as the host does and opens its dialog.\n"
     "\n"
     "  --device FILE         device profile (JSON) of the simulated device\n"
+    "  --modem PORT          read the device values from the modem on serial port PORT (AT commands)\n"
     "  --library-path DIR    folder holding plugins/DiagnosisPlugin/ (default: the folder above bin/)\n"
     "  --lang CODE           translation DiagnosisPlugin_CODE.qm (default en); \"keys\" shows the keys\n"
     "  --translations FILE   a compiled translation file to use instead\n"
@@ -66,6 +67,7 @@ bool HostOptions::parse(const QStringList& arguments)
 {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption device(QStringLiteral("device"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption modem(QStringLiteral("modem"), QString(), QStringLiteral("PORT"));
     const QCommandLineOption library(QStringLiteral("library-path"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("CODE"));
     const QCommandLineOption translations(QStringLiteral("translations"), QString(), QStringLiteral("FILE"));
@@ -76,7 +78,7 @@ bool HostOptions::parse(const QStringList& arguments)
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
 
     QCommandLineParser parser;
-    parser.addOptions({help, device, library, lang, translations, tab, refresh, event, exportFile, screenshot});
+    parser.addOptions({help, device, modem, library, lang, translations, tab, refresh, event, exportFile, screenshot});
     if (!parser.parse(arguments))
         return fail(parser.errorText());
     if (parser.isSet(help)) {
@@ -94,6 +96,9 @@ bool HostOptions::parse(const QStringList& arguments)
     if (!readSingle(parser.values(device), device.names().first(), &text))
         return false;
     m_strDevicePath = text.isEmpty() ? QString() : absolute(text);
+    if (!readSingle(parser.values(modem), modem.names().first(), &text))
+        return false;
+    m_strModemPort = text.isEmpty() ? QString() : absolute(text);
     if (!readSingle(parser.values(library), library.names().first(), &text))
         return false;
     m_strLibraryPath = text.isEmpty() ? QString() : absolute(text);

@@ -26,6 +26,8 @@ public:
 
     // Paths are absolute; an empty text means "not given".
     QString devicePath() const { return m_strDevicePath; }
+    // The modem's serial port (--modem); the device library then answers from it, not from the profile.
+    QString modemPort() const { return m_strModemPort; }
     QString libraryPath() const { return m_strLibraryPath; }
     // "en" unless --lang says otherwise; "keys" means no translation file.
     QString language() const { return m_strLanguage; }
@@ -43,6 +45,7 @@ private:
     QString m_strError;
     bool m_bHelp = false;
     QString m_strDevicePath;
+    QString m_strModemPort;
     QString m_strLibraryPath;
     QString m_strLanguage = QStringLiteral("en");
     QString m_strTranslationFile;

@@ -66,6 +66,9 @@ int HostSession::prepareProcess(const HostOptions& options)
         if (!problem.isEmpty())
             return report(StatusBadInput, problem);
     }
+    // The device library chooses its backend at its first call, long after this.
+    if (!options.modemPort().isEmpty())
+        qputenv("DIAG_MODEM_PORT", QFile::encodeName(options.modemPort()));
     if (!options.libraryPath().isEmpty())
         qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(options.libraryPath()));
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("QT_QPA_PLATFORM"))

@@ -1,8 +1,11 @@
-// Device service functions of the simulated device library.
+// Device service functions: answered by the modem on DIAG_MODEM_PORT when it is set, otherwise by the
+// simulated device from its profile.
 #include "host/kora_sdk.h"
 
 #include "SimCall.h"
 #include "SimEventQueue.h"
+#include "at/AtBackend.h"
+#include "at/AtModem.h"
 
 #include <QJsonArray>
 
@@ -67,38 +70,52 @@ extern "C" {
 
 int KORA_DevSrv_RegisterDevMgrCallback(KORA_DevEventCallback callback)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_RegisterDevMgrCallback", modem->registerCallback(SimEventQueue::Audience::DeviceManager, callback));
     return registerCallback("DevSrv_RegisterDevMgrCallback", SimEventQueue::Audience::DeviceManager, callback);
 }
 
 int KORA_DevSrv_RegisterDevInitEventCallback(KORA_DevEventCallback callback)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_RegisterDevInitEventCallback", modem->registerCallback(SimEventQueue::Audience::InitEvent, callback));
     return registerCallback("DevSrv_RegisterDevInitEventCallback", SimEventQueue::Audience::InitEvent, callback);
 }
 
 int KORA_DevSrv_UnRegisterDevInitEventCallback(KORA_DevEventCallback callback)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_UnRegisterDevInitEventCallback", modem->unregisterCallback(SimEventQueue::Audience::InitEvent, callback));
     return unregisterCallback("DevSrv_UnRegisterDevInitEventCallback", SimEventQueue::Audience::InitEvent,
                               callback);
 }
 
 int KORA_DevSrv_UnRegisterDevMgrCallback(KORA_DevEventCallback callback)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_UnRegisterDevMgrCallback", modem->unregisterCallback(SimEventQueue::Audience::DeviceManager, callback));
     return unregisterCallback("DevSrv_UnRegisterDevMgrCallback", SimEventQueue::Audience::DeviceManager,
                               callback);
 }
 
 int KORA_DevSrv_GetDevStatus(int* pStatus)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetDevStatus", modem->devStatus(pStatus));
     return readInt("DevSrv_GetDevStatus", "status", pStatus);
 }
 
 int KORA_DevSrv_GetProductType(int* pType)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetProductType", modem->productType(pType));
     return readInt("DevSrv_GetProductType", "type", pType);
 }
 
 int KORA_DevSrv_GetCustomizeName(char* szName)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetCustomizeName", modem->notAvailable());
     const SimCall call("DevSrv_GetCustomizeName");
     call.writeText("name", szName, KORA_CUSTOMIZE_NAME_SIZE);
     return call.finish();
@@ -106,17 +123,23 @@ int KORA_DevSrv_GetCustomizeName(char* szName)
 
 int KORA_DevSrv_GetSimStatus(int* pStatus)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetSimStatus", modem->simStatus(pStatus));
     return readInt("DevSrv_GetSimStatus", "status", pStatus);
 }
 
 int KORA_DevSrv_GetImsiInfo(char* szImsi)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetImsiInfo", modem->imsi(szImsi));
     return readText("DevSrv_GetImsiInfo", szImsi, KORA_IMSI_SIZE);
 }
 
 int KORA_DevSrv_GetPinStatus(unsigned char ucSelector, unsigned int* pStatus, unsigned char* pValue1,
                              unsigned char* pValue2, unsigned char* pValue3)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetPinStatus", modem->pinStatus(ucSelector, pStatus));
     SimCall call("DevSrv_GetPinStatus");
     call.arg(ucSelector);
     call.writeUInt("status", pStatus);
@@ -128,6 +151,8 @@ int KORA_DevSrv_GetPinStatus(unsigned char ucSelector, unsigned int* pStatus, un
 
 int KORA_DevSrv_GetUserNumMemAbility(int* pValue1, int* pValue2, int* pValue3, int* pValue4, int* pValue5)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetUserNumMemAbility", modem->userNumMemAbility(pValue1, pValue2, pValue3));
     const SimCall call("DevSrv_GetUserNumMemAbility");
     call.writeInt("v1", pValue1);
     call.writeInt("v2", pValue2);
@@ -139,6 +164,8 @@ int KORA_DevSrv_GetUserNumMemAbility(int* pValue1, int* pValue2, int* pValue3, i
 
 int KORA_DevSrv_ReadUserNumItem(int nIndex, UserNumItem* pItem)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_ReadUserNumItem", modem->readUserNumItem(nIndex, pItem));
     SimCall call("DevSrv_ReadUserNumItem");
     call.arg(nIndex).select(nIndex);
     if (pItem) {
@@ -151,6 +178,8 @@ int KORA_DevSrv_ReadUserNumItem(int nIndex, UserNumItem* pItem)
 
 int KORA_DevSrv_GetFirmwareVersion(VersionInfo* pVersion)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetFirmwareVersion", modem->firmwareVersion(pVersion));
     const SimCall call("DevSrv_GetFirmwareVersion");
     if (pVersion) {
         call.writeText("szFirmwareVersion", pVersion->szFirmwareVersion, KORA_VERSION_TEXT_SIZE);
@@ -161,16 +190,22 @@ int KORA_DevSrv_GetFirmwareVersion(VersionInfo* pVersion)
 
 int KORA_DevSrv_GetImeiInfo(char* szImei)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetImeiInfo", modem->imei(szImei));
     return readText("DevSrv_GetImeiInfo", szImei, KORA_IMEI_SIZE);
 }
 
 int KORA_DevSrv_GetSN(char* szSerialNumber)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetSN", modem->serialNumber(szSerialNumber));
     return readText("DevSrv_GetSN", szSerialNumber, KORA_SN_SIZE);
 }
 
 int KORA_DevSrv_GetPortInfo(int nPortType, DevicePortInfo* pPort)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetPortInfo", modem->portInfo(nPortType, pPort));
     SimCall call("DevSrv_GetPortInfo");
     call.arg(nPortType).select(nPortType);
     if (pPort) {
@@ -182,16 +217,22 @@ int KORA_DevSrv_GetPortInfo(int nPortType, DevicePortInfo* pPort)
 
 int KORA_DevSrv_GetDeviceName(char* szDeviceName)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetDeviceName", modem->deviceName(szDeviceName));
     return readText("DevSrv_GetDeviceName", szDeviceName, KORA_DEVICE_NAME_SIZE);
 }
 
 int KORA_DevSrv_GetNumberOfCarrier(unsigned int* pCount)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetNumberOfCarrier", modem->notAvailable());
     return readUInt("DevSrv_GetNumberOfCarrier", "value", pCount);
 }
 
 int KORA_DevSrv_GetESN(EsnInfo* pEsn)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetESN", modem->esn(pEsn));
     const SimCall call("DevSrv_GetESN");
     if (pEsn) {
         call.writeText("szEsn", pEsn->szEsn, KORA_ESN_TEXT_SIZE);
@@ -202,6 +243,8 @@ int KORA_DevSrv_GetESN(EsnInfo* pEsn)
 
 int KORA_DevSrv_GetVoltage(unsigned int* pMillivolt)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("DevSrv_GetVoltage", modem->notAvailable());
     return readUInt("DevSrv_GetVoltage", "value", pMillivolt);
 }
 

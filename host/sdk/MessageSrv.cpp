@@ -1,7 +1,10 @@
-// Message and phonebook service functions of the simulated device library.
+// Message and phonebook service functions: answered by the modem on DIAG_MODEM_PORT when it is set,
+// otherwise by the simulated device from its profile.
 #include "host/kora_sdk.h"
 
 #include "SimCall.h"
+#include "at/AtBackend.h"
+#include "at/AtModem.h"
 
 namespace
 {
@@ -20,6 +23,8 @@ extern "C" {
 
 int KORA_SMSSrv_GetSMSCentreNumber(int* pValue, unsigned short* szNumber, int nValue)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("SMSSrv_GetSMSCentreNumber", modem->smsCentre(pValue, szNumber));
     SimCall call("SMSSrv_GetSMSCentreNumber");
     call.arg(nValue);
     call.writeInt("value", pValue);
@@ -29,6 +34,8 @@ int KORA_SMSSrv_GetSMSCentreNumber(int* pValue, unsigned short* szNumber, int nV
 
 int KORA_SMSSrv_SMSRecordSetGetRecordCount(int* pCount, int nStorage)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("SMSSrv_SMSRecordSetGetRecordCount", modem->messageCount(pCount, nStorage));
     SimCall call("SMSSrv_SMSRecordSetGetRecordCount");
     call.arg(nStorage).select(nStorage);
     call.writeInt("count", pCount);
@@ -37,6 +44,8 @@ int KORA_SMSSrv_SMSRecordSetGetRecordCount(int* pCount, int nStorage)
 
 int KORA_SMSSrv_GetRecordInfo(int* pInfo1, int* pInfo2, int nStorage)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("SMSSrv_GetRecordInfo", modem->messageInfo(pInfo1, pInfo2, nStorage));
     SimCall call("SMSSrv_GetRecordInfo");
     call.arg(nStorage).select(nStorage);
     call.writeInt("info1", pInfo1);
@@ -46,6 +55,8 @@ int KORA_SMSSrv_GetRecordInfo(int* pInfo1, int* pInfo2, int nStorage)
 
 int KORA_PBSrv_PBGetMemAbility(int* pUsed, int* pTotal)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("PBSrv_PBGetMemAbility", modem->phonebookAbility(pUsed, pTotal));
     const SimCall call("PBSrv_PBGetMemAbility");
     call.writeInt("used", pUsed);
     call.writeInt("total", pTotal);
@@ -54,11 +65,15 @@ int KORA_PBSrv_PBGetMemAbility(int* pUsed, int* pTotal)
 
 int KORA_PBSrv_GetSize(int nPhonebook, int* pSize)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("PBSrv_GetSize", modem->phonebookSize(nPhonebook, pSize));
     return phonebookValue("PBSrv_GetSize", nPhonebook, pSize);
 }
 
 int KORA_PBSrv_GetCapacity(int nPhonebook, int* pCapacity)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("PBSrv_GetCapacity", modem->phonebookCapacity(nPhonebook, pCapacity));
     return phonebookValue("PBSrv_GetCapacity", nPhonebook, pCapacity);
 }
 

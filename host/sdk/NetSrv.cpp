@@ -1,8 +1,11 @@
-// Network service functions of the simulated device library.
+// Network service functions: answered by the modem on DIAG_MODEM_PORT when it is set, otherwise by the
+// simulated device from its profile.
 #include "host/kora_sdk.h"
 
 #include "SimCall.h"
 #include "SimRegReport.h"
+#include "at/AtBackend.h"
+#include "at/AtModem.h"
 
 namespace
 {
@@ -47,26 +50,36 @@ extern "C" {
 
 int KORA_NetSrv_GetCSRegState(RegStateInfo* pState)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetCSRegState", modem->csRegState(pState));
     return regState("NetSrv_GetCSRegState", SimRegReport::Domain::CircuitSwitched, pState);
 }
 
 int KORA_NetSrv_GetPSRegState(RegStateInfo* pState)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetPSRegState", modem->psRegState(pState));
     return regState("NetSrv_GetPSRegState", SimRegReport::Domain::PacketSwitched, pState);
 }
 
 int KORA_NetSrv_SetCSRegReport(int nMode)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_SetCSRegReport", modem->setCsRegReport(nMode));
     return setRegReport("NetSrv_SetCSRegReport", SimRegReport::Domain::CircuitSwitched, nMode);
 }
 
 int KORA_NetSrv_SetPSRegReport(int nMode)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_SetPSRegReport", modem->setPsRegReport(nMode));
     return setRegReport("NetSrv_SetPSRegReport", SimRegReport::Domain::PacketSwitched, nMode);
 }
 
 int KORA_NetSrv_GetPSState(int* pState)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetPSState", modem->psState(pState));
     const SimCall call("NetSrv_GetPSState");
     call.writeInt("state", pState);
     return call.finish();
@@ -74,6 +87,8 @@ int KORA_NetSrv_GetPSState(int* pState)
 
 int KORA_NetSrv_GetLteScInfo(LteScInfo* pInfo)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetLteScInfo", modem->notAvailable());
     const SimCall call("NetSrv_GetLteScInfo");
     if (pInfo) {
         call.writeInt("nPCI", &pInfo->nPCI);
@@ -85,6 +100,8 @@ int KORA_NetSrv_GetLteScInfo(LteScInfo* pInfo)
 
 int KORA_NetSrv_GetCurPlmn(int* pMode, PlmnInfo* pPlmn)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetCurPlmn", modem->currentPlmn(pMode, pPlmn));
     const SimCall call("NetSrv_GetCurPlmn");
     call.writeInt("mode", pMode);
     if (pPlmn) {
@@ -98,6 +115,8 @@ int KORA_NetSrv_GetCurPlmn(int* pMode, PlmnInfo* pPlmn)
 
 int KORA_NetSrv_GetRowRSSI(RowRssiInfo* pRssi)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetRowRSSI", modem->rowRssi(pRssi));
     const SimCall call("NetSrv_GetRowRSSI");
     if (pRssi) {
         call.writeShort("sRSSI", &pRssi->sRSSI);
@@ -108,6 +127,8 @@ int KORA_NetSrv_GetRowRSSI(RowRssiInfo* pRssi)
 
 int KORA_NetSrv_GetSignalQuality(SignalQualityInfo* pQuality)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetSignalQuality", modem->signalQuality(pQuality));
     const SimCall call("NetSrv_GetSignalQuality");
     if (pQuality) {
         call.writeShort("sRSCP", &pQuality->sRSCP);
@@ -118,6 +139,8 @@ int KORA_NetSrv_GetSignalQuality(SignalQualityInfo* pQuality)
 
 int KORA_NetSrv_GetLteSignalQuality(LteSignalQualityInfo* pQuality)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetLteSignalQuality", modem->lteSignalQuality(pQuality));
     const SimCall call("NetSrv_GetLteSignalQuality");
     if (pQuality) {
         call.writeShort("sRSRP", &pQuality->sRSRP);
@@ -128,16 +151,22 @@ int KORA_NetSrv_GetLteSignalQuality(LteSignalQualityInfo* pQuality)
 
 int KORA_NetSrv_GetIPAddress(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetIPAddress", modem->ipAddress(szBuffer, nSize));
     return readAddress("NetSrv_GetIPAddress", szDeviceName, szProfileName, szBuffer, nSize);
 }
 
 int KORA_NetSrv_GetDNS(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetDNS", modem->dns(szBuffer, nSize));
     return readAddress("NetSrv_GetDNS", szDeviceName, szProfileName, szBuffer, nSize);
 }
 
 int KORA_NetSrv_GetEFFile(int nFile, char* szBuffer)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetEFFile", modem->efFile(nFile, szBuffer));
     SimCall call("NetSrv_GetEFFile");
     call.arg(nFile).select(nFile);
     call.writeText("text", szBuffer, KORA_EF_FILE_SIZE);
@@ -146,6 +175,8 @@ int KORA_NetSrv_GetEFFile(int nFile, char* szBuffer)
 
 int KORA_NetSrv_GetPrlVer(char* szPrlVersion)
 {
+    if (AtModem* modem = AtBackend::modem())
+        return AtBackend::traced("NetSrv_GetPrlVer", modem->notAvailable());
     const SimCall call("NetSrv_GetPrlVer");
     call.writeText("text", szPrlVersion, KORA_PRL_VERSION_SIZE);
     return call.finish();

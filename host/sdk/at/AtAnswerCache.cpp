@@ -1,0 +1,54 @@
+// The answer reuse window of the AT backend.
+#include "AtAnswerCache.h"
+
+namespace
+{
+
+const char* const kReadingSetCommands[] = {"AT+CGPADDR=", "AT+CGCONTRDP=", "AT+CRSM=", "AT+CGSN="};
+
+} // namespace
+
+AtAnswerCache::AtAnswerCache(int windowMs)
+    : m_windowMs(windowMs)
+{
+}
+
+bool AtAnswerCache::changesState(const QByteArray& command)
+{
+    const QByteArray upper = command.trimmed().toUpper();
+    if (upper.endsWith("=?"))
+        return false;
+    if (!upper.contains('='))
+        return upper.startsWith("ATE") || upper.startsWith("ATV") || upper.startsWith("ATZ")
+               || upper.startsWith("AT&F");
+    for (const char* reading : kReadingSetCommands) {
+        if (upper.startsWith(reading))
+            return false;
+    }
+    return true;
+}
+
+bool AtAnswerCache::find(const QByteArray& command, AtReply* reply) const
+{
+    if (m_windowMs <= 0)
+        return false;
+    const auto it = m_entries.constFind(command);
+    if (it == m_entries.constEnd())
+        return false;
+    if (Clock::now() - it->stored > std::chrono::milliseconds(m_windowMs))
+        return false;
+    *reply = it->reply;
+    return true;
+}
+
+void AtAnswerCache::store(const QByteArray& command, const AtReply& reply)
+{
+    if (m_windowMs <= 0 || !reply.answered())
+        return;
+    m_entries.insert(command, Entry{reply, Clock::now()});
+}
+
+void AtAnswerCache::clear()
+{
+    m_entries.clear();
+}

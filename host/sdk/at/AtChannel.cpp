@@ -1,0 +1,221 @@
+// The AT command channel. After a timeout the modem may still answer the old command; before the next
+// one a probe with an answer of its own kind (+CMEE: ...) is sent and everything up to its final
+// result is dropped, so a late reply is never taken as the answer to the next command.
+#include "AtChannel.h"
+
+#include "AtReplyParser.h"
+#include "AtResultCode.h"
+#include "AtUrcFilter.h"
+
+#include <thread>
+
+namespace
+{
+
+const int kSimBusy = 14;
+const int kSimBusyMessage = 314;
+const int kMaxUnsolicitedKept = 32;
+
+AtSerialPort::Clock::time_point deadlineIn(int ms)
+{
+    return AtSerialPort::Clock::now() + std::chrono::milliseconds(ms);
+}
+
+AtReply::Status statusOf(AtResultCode::Kind kind)
+{
+    switch (kind) {
+    case AtResultCode::Kind::Ok:
+        return AtReply::Status::Ok;
+    case AtResultCode::Kind::CmeError:
+        return AtReply::Status::CmeError;
+    case AtResultCode::Kind::CmsError:
+        return AtReply::Status::CmsError;
+    default:
+        return AtReply::Status::Error;
+    }
+}
+
+bool isSimBusy(const AtReply& reply)
+{
+    return (reply.status == AtReply::Status::CmeError && reply.errorCode == kSimBusy)
+           || (reply.status == AtReply::Status::CmsError && reply.errorCode == kSimBusyMessage);
+}
+
+} // namespace
+
+AtChannel::AtChannel(const Timing& timing)
+    : m_timing(timing)
+{
+}
+
+bool AtChannel::open(const QByteArray& path, QString* error)
+{
+    m_splitter.clear();
+    m_gone = false;
+    m_needsResync = false;
+    m_consecutiveTimeouts = 0;
+    m_errorsAsCodes = false;
+    m_charset = "IRA";
+    return m_port.open(path, error);
+}
+
+void AtChannel::close()
+{
+    m_port.close();
+    m_splitter.clear();
+}
+
+void AtChannel::markGone()
+{
+    m_gone = true;
+    m_port.close();
+}
+
+bool AtChannel::initialise()
+{
+    const AtReply echo = command("ATE0");
+    if (!echo.answered())
+        return false;
+    command("ATV1");
+    m_errorsAsCodes = command("AT+CMEE=1").ok();
+    const AtReply charset = command("AT+CSCS?");
+    QByteArray name;
+    if (charset.ok() && AtReplyParser::characterSet(charset.lines, &name))
+        m_charset = name;
+    return !m_gone;
+}
+
+bool AtChannel::drainIdle()
+{
+    if (!m_port.isOpen())
+        return !m_gone;
+    QByteArray bytes;
+    for (;;) {
+        const AtSerialPort::Status status = m_port.read(&bytes, AtSerialPort::Clock::now());
+        if (status == AtSerialPort::Status::Gone) {
+            markGone();
+            return false;
+        }
+        if (status == AtSerialPort::Status::Timeout)
+            break;
+    }
+    m_splitter.feed(bytes);
+    return true;
+}
+
+bool AtChannel::send(const QByteArray& command, AtSerialPort::Clock::time_point deadline, AtReply* reply)
+{
+    // What is left from before (unsolicited lines, a partial line) belongs to no command.
+    if (!drainIdle()) {
+        reply->status = AtReply::Status::Gone;
+        return false;
+    }
+    m_splitter.clear();
+    ++m_commandsWritten;
+    const AtSerialPort::Status written = m_port.writeAll(command + '\r', deadline);
+    if (written == AtSerialPort::Status::Ready)
+        return true;
+    if (written == AtSerialPort::Status::Gone)
+        markGone();
+    reply->status = written == AtSerialPort::Status::Gone ? AtReply::Status::Gone : AtReply::Status::Timeout;
+    return false;
+}
+
+AtReply AtChannel::exchange(const QByteArray& command, int timeoutMs)
+{
+    AtReply reply;
+    const auto deadline = deadlineIn(timeoutMs);
+    if (!send(command, deadline, &reply))
+        return reply;
+    bool replyStarted = false;
+    for (;;) {
+        QByteArray bytes;
+        const AtSerialPort::Status status = m_port.read(&bytes, deadline);
+        if (status == AtSerialPort::Status::Gone) {
+            markGone();
+            reply.status = AtReply::Status::Gone;
+            return reply;
+        }
+        if (status == AtSerialPort::Status::Timeout) {
+            reply.status = AtReply::Status::Timeout;
+            return reply;
+        }
+        for (const QByteArray& line : m_splitter.feed(bytes)) {
+            const AtResultCode::Result result = AtResultCode::classify(line);
+            if (result.kind != AtResultCode::Kind::None) {
+                reply.status = statusOf(result.kind);
+                reply.errorCode = result.code;
+                return reply;
+            }
+            if (!replyStarted && AtUrcFilter::isEcho(line, command))
+                continue;
+            if (AtUrcFilter::isUnsolicited(line, command)) {
+                if (reply.unsolicited.size() < kMaxUnsolicitedKept)
+                    reply.unsolicited.append(line);
+                continue;
+            }
+            replyStarted = true;
+            reply.lines.append(line);
+        }
+    }
+}
+
+bool AtChannel::resynchronise()
+{
+    // With error codes on, "+CMEE: 1" marks the probe's own answer; otherwise only its OK can.
+    const QByteArray probe = m_errorsAsCodes ? QByteArray("AT+CMEE?") : QByteArray("AT");
+    AtReply reply;
+    const auto deadline = deadlineIn(m_timing.resyncMs);
+    if (!send(probe, deadline, &reply))
+        return false;
+    bool probeAnswered = !m_errorsAsCodes;
+    for (;;) {
+        QByteArray bytes;
+        const AtSerialPort::Status status = m_port.read(&bytes, deadline);
+        if (status == AtSerialPort::Status::Gone)
+            markGone();
+        if (status != AtSerialPort::Status::Ready)
+            return false;
+        for (const QByteArray& line : m_splitter.feed(bytes)) {
+            if (line.toUpper().startsWith("+CMEE:"))
+                probeAnswered = true;
+            else if (probeAnswered && AtResultCode::classify(line).kind != AtResultCode::Kind::None)
+                return true;
+        }
+    }
+}
+
+void AtChannel::noteEnd(const AtReply& reply)
+{
+    if (reply.status == AtReply::Status::Timeout) {
+        m_needsResync = true;
+        ++m_consecutiveTimeouts;
+    } else if (reply.answered()) {
+        m_consecutiveTimeouts = 0;
+    }
+}
+
+AtReply AtChannel::command(const QByteArray& command, int timeoutMs)
+{
+    AtReply reply;
+    if (!m_port.isOpen()) {
+        reply.status = m_gone ? AtReply::Status::Gone : AtReply::Status::NotOpen;
+        return reply;
+    }
+    if (m_needsResync) {
+        if (!resynchronise()) {
+            reply.status = m_gone ? AtReply::Status::Gone : AtReply::Status::Timeout;
+            noteEnd(reply);
+            return reply;
+        }
+        m_needsResync = false;
+    }
+    const int deadline = timeoutMs > 0 ? timeoutMs : m_timing.commandMs;
+    for (int attempt = 0;; ++attempt) {
+        reply = exchange(command, deadline);
+        noteEnd(reply);
+        if (!isSimBusy(reply) || attempt >= m_timing.busyRetries)
+            return reply;
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_timing.busyPauseMs));
+    }
+}

@@ -1,0 +1,792 @@
+// KORA_ operations over standard AT commands. Every operation holds the modem for its whole duration,
+// so its commands are never interleaved with another thread's.
+#include "AtModem.h"
+
+#include "AtMapping.h"
+#include "DeviceProfile.h"
+
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace
+{
+
+const int kDevStatusReady = 3;
+const int kEventAvailable = 6000;
+const int kEventUnavailable = 6601;
+const int kApplicationPort = 2;
+const int kIccidFile = 1;
+const QByteArray kIccidCommand = "AT+CRSM=176,12258,0,0,10";
+
+// The APN of the connection profile in use, as the host's connection settings give it.
+QByteArray profileApn()
+{
+    const QJsonObject settings = DeviceProfile::current()->value(QStringLiteral("NetConnectSetting")).toObject();
+    return settings.value(QLatin1String("GetProfile")).toObject().value(QLatin1String("strAPN")).toString().toUtf8();
+}
+
+QByteArray joined(const QList<QByteArray>& parts)
+{
+    QByteArray text;
+    for (const QByteArray& part : parts) {
+        if (!text.isEmpty())
+            text += ", ";
+        text += part;
+    }
+    return text;
+}
+
+void fillRegState(const AtRegistration& registration, RegStateInfo* pState)
+{
+    if (!pState)
+        return;
+    pState->nReportMode = registration.mode;
+    pState->nRegState = registration.state;
+    AtMapping::copyText(registration.area, pState->szLAC, KORA_REG_TEXT_SIZE);
+    AtMapping::copyText(registration.cell, pState->szCellID, KORA_REG_TEXT_SIZE);
+}
+
+bool isRegistered(const AtRegistration& registration)
+{
+    return registration.state == 1 || registration.state == 5;
+}
+
+QByteArray messageMemory(int nStorage)
+{
+    return nStorage == 1 ? QByteArray("SM") : nStorage == 2 ? QByteArray("ME") : QByteArray();
+}
+
+QByteArray phonebookMemory(int nPhonebook)
+{
+    return nPhonebook == 0 ? QByteArray("SM") : nPhonebook == 1 ? QByteArray("ME") : QByteArray();
+}
+
+} // namespace
+
+AtModem::AtModem(const QByteArray& path, const Settings& settings)
+    : m_path(path)
+    , m_settings(settings)
+    , m_channel(settings.timing)
+    , m_cache(settings.reuseMs)
+{
+}
+
+// ---- port, availability and events ----
+
+bool AtModem::mayTry(Clock::time_point* last) const
+{
+    const Clock::time_point now = Clock::now();
+    if (now - *last < std::chrono::milliseconds(m_settings.reopenIntervalMs))
+        return false;
+    *last = now;
+    return true;
+}
+
+bool AtModem::ensureOpen(bool now)
+{
+    if (m_channel.isOpen())
+        return true;
+    if (m_openTried && !now && !mayTry(&m_lastOpenAttempt))
+        return false;
+    m_openTried = true;
+    m_lastOpenAttempt = Clock::now();
+    QString error;
+    if (!m_channel.open(m_path, &error)) {
+        if (error != m_lastOpenError)
+            std::fprintf(stderr, "device library: %s\n", error.toLocal8Bit().constData());
+        m_lastOpenError = error;
+        setAvailable(false);
+        return false;
+    }
+    m_lastOpenError.clear();
+    m_cache.clear();
+    if (!m_channel.initialise()) {
+        // A port that opens but stays silent is tried again only a while after this attempt ended.
+        m_channel.close();
+        m_lastOpenAttempt = Clock::now();
+        setAvailable(false);
+        return false;
+    }
+    setAvailable(true);
+    return true;
+}
+
+void AtModem::setAvailable(bool available)
+{
+    if (available == m_available)
+        return;
+    m_available = available;
+    SimEventQueue& events = SimEventQueue::instance();
+    if (available && events.count() > 0) {
+        events.fire(kEventAvailable);
+        m_announced = true;
+    } else if (!available && m_announced) {
+        events.fire(kEventUnavailable);
+        m_announced = false;
+    }
+}
+
+void AtModem::noteChannelState(const AtReply& reply)
+{
+    if (m_channel.isGone())
+        setAvailable(false);
+    else if (m_channel.consecutiveTimeouts() >= m_settings.timeoutsBeforeUnavailable)
+        setAvailable(false);
+    else if (reply.answered())
+        setAvailable(true);
+}
+
+int AtModem::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!callback)
+        return Success;
+    SimEventQueue::instance().add(audience, callback);
+    ensureOpen(true); // a new listener is told at once whether the modem is there
+    if (m_available && !m_announced) {
+        SimEventQueue::instance().fire(kEventAvailable);
+        m_announced = true;
+    }
+    return Success;
+}
+
+int AtModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+{
+    if (callback)
+        SimEventQueue::instance().remove(audience, callback);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (SimEventQueue::instance().count() == 0)
+        m_announced = false; // the next listener hears 6000 afresh
+    return Success;
+}
+
+void AtModem::idle()
+{
+    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    if (m_channel.isOpen()) {
+        if (!m_channel.drainIdle())
+            setAvailable(false);
+        return;
+    }
+    if (SimEventQueue::instance().count() > 0)
+        ensureOpen();
+}
+
+// ---- commands ----
+
+AtReply AtModem::send(const QByteArray& command, int timeoutMs)
+{
+    AtReply reply;
+    if (!ensureOpen())
+        return reply;
+    // A modem that stopped answering is asked again only now and then, so a Refresh does not wait a
+    // full deadline on every row.
+    if (!m_available && m_channel.consecutiveTimeouts() >= m_settings.timeoutsBeforeUnavailable
+        && !mayTry(&m_lastSilentAttempt)) {
+        reply.status = AtReply::Status::Timeout;
+        return reply;
+    }
+    reply = m_channel.command(command, timeoutMs);
+    noteChannelState(reply);
+    return reply;
+}
+
+AtReply AtModem::ask(const QByteArray& command, int timeoutMs)
+{
+    if (AtAnswerCache::changesState(command)) {
+        m_cache.clear();
+        return send(command, timeoutMs);
+    }
+    AtReply reply;
+    if (m_cache.find(command, &reply))
+        return reply;
+    reply = send(command, timeoutMs);
+    m_cache.store(command, reply);
+    return reply;
+}
+
+int AtModem::failure(const AtReply& reply)
+{
+    return reply.answered() ? Refused : NoAnswer;
+}
+
+QString AtModem::decode(const QByteArray& text) const
+{
+    return AtMapping::decodeText(text, m_channel.characterSet());
+}
+
+int AtModem::askIdentity(const QByteArray& command, const QByteArray& prefix, QByteArray* text)
+{
+    const AtReply reply = ask(command);
+    if (!reply.ok())
+        return failure(reply);
+    return AtReplyParser::identity(reply.lines, prefix, text) ? Success : BadReply;
+}
+
+int AtModem::isCdma(bool* cdma)
+{
+    const AtReply reply = ask("AT+GCAP");
+    if (!reply.answered())
+        return NoAnswer;
+    QList<QByteArray> capabilities;
+    *cdma = reply.ok() && AtReplyParser::capabilities(reply.lines, &capabilities) && AtMapping::isCdma(capabilities);
+    return Success;
+}
+
+// ---- device service ----
+
+int AtModem::devStatus(int* pStatus)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!ensureOpen() || !m_available)
+        return NoAnswer;
+    if (pStatus)
+        *pStatus = kDevStatusReady;
+    return Success;
+}
+
+int AtModem::productType(int* pType)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    bool cdma = false;
+    const int code = isCdma(&cdma);
+    if (code == Success && pType)
+        *pType = cdma ? 1 : 0;
+    return code;
+}
+
+int AtModem::simStatus(int* pStatus)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QByteArray state;
+    const AtReply reply = ask("AT+CPIN?");
+    if (!reply.ok())
+        return failure(reply);
+    if (!AtReplyParser::pinState(reply.lines, &state))
+        return BadReply;
+    if (pStatus)
+        *pStatus = 1; // a card answers
+    return Success;
+}
+
+int AtModem::imsi(char* szImsi)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QByteArray text;
+    const int code = askIdentity("AT+CIMI", "+CIMI", &text);
+    if (code == Success)
+        AtMapping::copyText(text, szImsi, KORA_IMSI_SIZE);
+    return code;
+}
+
+int AtModem::pinStatus(unsigned char ucSelector, unsigned int* pStatus)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (ucSelector != 0)
+        return NotAvailable;
+    const AtReply reply = ask("AT+CPIN?");
+    if (!reply.ok())
+        return failure(reply);
+    QByteArray state;
+    if (!AtReplyParser::pinState(reply.lines, &state))
+        return BadReply;
+    if (pStatus)
+        *pStatus = AtMapping::pinStatus(state);
+    return Success;
+}
+
+int AtModem::ownNumbers(QList<AtOwnNumber>* out)
+{
+    const AtReply reply = ask("AT+CNUM");
+    if (!reply.ok())
+        return failure(reply);
+    return AtReplyParser::ownNumbers(reply.lines, out) ? Success : BadReply;
+}
+
+int AtModem::userNumMemAbility(int* pValue1, int* pValue2, int* pValue3)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QList<AtOwnNumber> numbers;
+    const int code = ownNumbers(&numbers);
+    if (code != Success)
+        return code;
+    // Entries, the index of the first one, entries to read.
+    if (pValue1)
+        *pValue1 = numbers.size();
+    if (pValue2)
+        *pValue2 = 1;
+    if (pValue3)
+        *pValue3 = numbers.size();
+    return Success;
+}
+
+int AtModem::readUserNumItem(int nIndex, UserNumItem* pItem)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QList<AtOwnNumber> numbers;
+    const int code = ownNumbers(&numbers);
+    if (code != Success)
+        return code;
+    if (nIndex < 1 || nIndex > numbers.size())
+        return Refused;
+    const AtOwnNumber& number = numbers.at(nIndex - 1);
+    if (pItem) {
+        AtMapping::copyText(decode(number.alpha).toUtf8(), pItem->szAlpha, int(sizeof pItem->szAlpha));
+        pItem->nNumberType = number.type;
+        AtMapping::copyText(decode(number.number).toUtf8(), pItem->szNumber, KORA_USER_NUMBER_SIZE);
+    }
+    return Success;
+}
+
+int AtModem::firmwareVersion(VersionInfo* pVersion)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QByteArray text;
+    const int code = askIdentity("AT+CGMR", "+CGMR", &text);
+    // No standard command tells the hardware version: that field is left as the caller set it.
+    if (code == Success && pVersion)
+        AtMapping::copyText(text, pVersion->szFirmwareVersion, KORA_VERSION_TEXT_SIZE);
+    return code;
+}
+
+int AtModem::imei(char* szImei)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QByteArray text;
+    const int code = askIdentity("AT+CGSN", "+CGSN", &text);
+    if (code == Success)
+        AtMapping::copyText(text, szImei, KORA_IMEI_SIZE);
+    return code;
+}
+
+int AtModem::serialNumber(char* szSerialNumber)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QByteArray text;
+    // The standard's product serial number identification; 3GPP modems answer it with the IMEI.
+    const int code = askIdentity("AT+CGSN", "+CGSN", &text);
+    if (code == Success)
+        AtMapping::copyText(text, szSerialNumber, KORA_SN_SIZE);
+    return code;
+}
+
+int AtModem::portInfo(int nPortType, DevicePortInfo* pPort)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (nPortType != kApplicationPort)
+        return NotAvailable;
+    ensureOpen();
+    if (pPort) {
+        AtMapping::copyText(m_path, pPort->szPort, KORA_PORT_PATH_SIZE);
+        pPort->nPortStatus = m_channel.isOpen() && m_available ? 1 : 0;
+    }
+    return Success;
+}
+
+int AtModem::deviceName(char* szDeviceName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QByteArray text;
+    const int code = askIdentity("AT+CGMM", "+CGMM", &text);
+    if (code == Success)
+        AtMapping::copyText(text, szDeviceName, KORA_DEVICE_NAME_SIZE);
+    return code;
+}
+
+int AtModem::esn(EsnInfo* pEsn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    bool cdma = false;
+    const int code = isCdma(&cdma);
+    if (code != Success)
+        return code;
+    if (!cdma)
+        return NotAvailable;
+    const AtReply reply = ask("AT+GSN");
+    if (!reply.ok())
+        return failure(reply);
+    QByteArray esnText;
+    QByteArray meidText;
+    if (!AtReplyParser::esn(reply.lines, &esnText, &meidText))
+        return BadReply;
+    if (pEsn) {
+        AtMapping::copyText(esnText, pEsn->szEsn, KORA_ESN_TEXT_SIZE);
+        AtMapping::copyText(meidText, pEsn->szMeid, KORA_ESN_TEXT_SIZE);
+    }
+    return Success;
+}
+
+// ---- network service ----
+
+int AtModem::registration(const QByteArray& command, const QByteArray& prefix, AtRegistration* out)
+{
+    const AtReply reply = ask(command);
+    if (!reply.ok())
+        return failure(reply);
+    return AtReplyParser::registration(reply.lines, prefix, out) ? Success : BadReply;
+}
+
+int AtModem::psRegistration(AtRegistration* out)
+{
+    // On LTE the packet domain registers through +CEREG while +CGREG may say "not registered".
+    AtRegistration gprs;
+    AtRegistration eps;
+    const int gprsCode = registration("AT+CGREG?", "+CGREG", &gprs);
+    const int epsCode = registration("AT+CEREG?", "+CEREG", &eps);
+    if (epsCode == Success && (isRegistered(eps) || gprsCode != Success))
+        *out = eps;
+    else if (gprsCode == Success)
+        *out = gprs;
+    else
+        return gprsCode;
+    return Success;
+}
+
+int AtModem::csRegState(RegStateInfo* pState)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtRegistration registration;
+    const int code = this->registration("AT+CREG?", "+CREG", &registration);
+    if (code == Success)
+        fillRegState(registration, pState);
+    return code;
+}
+
+int AtModem::psRegState(RegStateInfo* pState)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtRegistration registration;
+    const int code = psRegistration(&registration);
+    if (code == Success)
+        fillRegState(registration, pState);
+    return code;
+}
+
+int AtModem::setCsRegReport(int nMode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const AtReply reply = ask("AT+CREG=" + QByteArray::number(nMode));
+    return reply.ok() ? Success : failure(reply);
+}
+
+int AtModem::setPsRegReport(int nMode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const AtReply gprs = ask("AT+CGREG=" + QByteArray::number(nMode));
+    const AtReply eps = ask("AT+CEREG=" + QByteArray::number(nMode));
+    return gprs.ok() || eps.ok() ? Success : failure(gprs);
+}
+
+int AtModem::psState(int* pState)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const AtReply reply = ask("AT+CGATT?");
+    if (!reply.ok())
+        return failure(reply);
+    int state = 0;
+    if (!AtReplyParser::attach(reply.lines, &state))
+        return BadReply;
+    if (pState)
+        *pState = state;
+    return Success;
+}
+
+int AtModem::currentPlmn(int* pMode, PlmnInfo* pPlmn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const AtReply reply = ask("AT+COPS?");
+    if (!reply.ok())
+        return failure(reply);
+    AtOperator op;
+    if (!AtReplyParser::currentOperator(reply.lines, &op))
+        return BadReply;
+    if (pMode)
+        *pMode = op.mode;
+    if (!pPlmn)
+        return Success;
+    if (op.format == 0)
+        AtMapping::copyText(decode(op.name).toUtf8(), pPlmn->szLongName, int(sizeof pPlmn->szLongName));
+    else if (op.format == 1)
+        AtMapping::copyText(decode(op.name).toUtf8(), pPlmn->szShortName, int(sizeof pPlmn->szShortName));
+    else if (op.format == 2)
+        AtMapping::copyText(op.name, pPlmn->szNumeric, int(sizeof pPlmn->szNumeric));
+    if (op.accessTechnology >= 0)
+        pPlmn->ucRAT = AtMapping::ratByte(op.accessTechnology);
+    return Success;
+}
+
+int AtModem::rowRssi(RowRssiInfo* pRssi)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const AtReply reply = ask("AT+CSQ");
+    if (!reply.ok())
+        return failure(reply);
+    AtSignal signal;
+    if (!AtReplyParser::signal(reply.lines, &signal))
+        return BadReply;
+    if (pRssi) {
+        pRssi->sRSSI = short(signal.rssi);
+        pRssi->sQuality = short(signal.ber);
+    }
+    return Success;
+}
+
+int AtModem::extendedSignal(AtExtendedSignal* out)
+{
+    const AtReply reply = ask("AT+CESQ");
+    if (!reply.ok())
+        return failure(reply);
+    return AtReplyParser::extendedSignal(reply.lines, out) ? Success : BadReply;
+}
+
+int AtModem::signalQuality(SignalQualityInfo* pQuality)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtExtendedSignal signal;
+    const int code = extendedSignal(&signal);
+    if (code != Success)
+        return code;
+    short rscp = 0;
+    short ecno = 0;
+    // Both or neither: a value the modem does not know must not show as a number.
+    if (!AtMapping::rscpDbm(signal.rscp, &rscp) || !AtMapping::ecnoDb(signal.ecno, &ecno))
+        return NotKnown;
+    if (pQuality) {
+        pQuality->sRSCP = rscp;
+        pQuality->sEcIo = ecno;
+    }
+    return Success;
+}
+
+int AtModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtExtendedSignal signal;
+    const int code = extendedSignal(&signal);
+    if (code != Success)
+        return code;
+    short rsrp = 0;
+    short rsrq = 0;
+    if (!AtMapping::rsrpDbm(signal.rsrp, &rsrp) || !AtMapping::rsrqDb(signal.rsrq, &rsrq))
+        return NotKnown;
+    if (pQuality) {
+        pQuality->sRSRP = rsrp;
+        pQuality->sRSRQ = rsrq;
+    }
+    return Success;
+}
+
+int AtModem::contextOfProfile(int* cid)
+{
+    const AtReply reply = ask("AT+CGDCONT?");
+    if (!reply.ok())
+        return failure(reply);
+    QList<AtContext> contexts;
+    if (!AtReplyParser::contexts(reply.lines, &contexts))
+        return BadReply;
+    const QByteArray apn = profileApn().toLower();
+    for (const AtContext& context : contexts) {
+        if (apn.isEmpty() || context.apn.toLower() == apn) {
+            *cid = context.cid;
+            return Success;
+        }
+    }
+    return NotKnown;
+}
+
+int AtModem::ipAddress(char* szBuffer, int nSize)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int cid = -1;
+    int code = contextOfProfile(&cid);
+    if (code != Success)
+        return code;
+    const AtReply reply = ask("AT+CGPADDR=" + QByteArray::number(cid));
+    if (!reply.ok())
+        return failure(reply);
+    QList<QByteArray> addresses;
+    if (!AtReplyParser::addresses(reply.lines, cid, &addresses))
+        return BadReply;
+    if (addresses.isEmpty())
+        return NotKnown;
+    AtMapping::copyText(joined(addresses), szBuffer, nSize);
+    return Success;
+}
+
+int AtModem::dns(char* szBuffer, int nSize)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int cid = -1;
+    int code = contextOfProfile(&cid);
+    if (code != Success)
+        return code;
+    const AtReply reply = ask("AT+CGCONTRDP=" + QByteArray::number(cid));
+    if (!reply.ok())
+        return failure(reply);
+    QList<QByteArray> servers;
+    if (!AtReplyParser::dnsServers(reply.lines, cid, &servers))
+        return BadReply;
+    if (servers.isEmpty())
+        return NotKnown;
+    AtMapping::copyText(joined(servers), szBuffer, nSize);
+    return Success;
+}
+
+int AtModem::efFile(int nFile, char* szBuffer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (nFile != kIccidFile)
+        return NotAvailable;
+    const AtReply reply = ask(kIccidCommand, m_settings.timing.simFileMs);
+    if (!reply.ok())
+        return failure(reply);
+    AtSimResponse response;
+    if (!AtReplyParser::simResponse(reply.lines, &response))
+        return BadReply;
+    // 0x90, 0x91 and 0x92 end a command normally.
+    if (response.sw1 < 0x90 || response.sw1 > 0x92)
+        return Refused;
+    QByteArray iccid;
+    if (!AtMapping::iccidFromEf(response.data, &iccid))
+        return BadReply;
+    AtMapping::copyText(iccid, szBuffer, KORA_EF_FILE_SIZE);
+    return Success;
+}
+
+// ---- messages and phonebook ----
+
+int AtModem::smsCentre(int* pValue, unsigned short* szNumber)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const AtReply reply = ask("AT+CSCA?");
+    if (!reply.ok())
+        return failure(reply);
+    QByteArray address;
+    int type = -1;
+    if (!AtReplyParser::serviceCentre(reply.lines, &address, &type))
+        return BadReply;
+    if (pValue && type >= 0)
+        *pValue = type;
+    AtMapping::copyUtf16(decode(address), szNumber, KORA_SMSC_SIZE / 2);
+    return Success;
+}
+
+int AtModem::messageStorage(int nStorage, AtStorage* out)
+{
+    const QByteArray memory = messageMemory(nStorage);
+    if (memory.isEmpty())
+        return NotAvailable;
+    const AtReply current = ask("AT+CPMS?");
+    if (!current.ok())
+        return failure(current);
+    QList<AtStorage> storages;
+    if (!AtReplyParser::messageStorages(current.lines, &storages))
+        return BadReply;
+    for (const AtStorage& storage : storages) {
+        if (decode(storage.memory) == QLatin1String(memory)) {
+            *out = storage;
+            return Success;
+        }
+    }
+    // Read through the first memory, then give the modem its previous one back.
+    const AtReply selected = ask("AT+CPMS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_channel.characterSet())
+                                 + '"');
+    ask("AT+CPMS=\"" + storages.first().memory + '"');
+    if (!selected.ok())
+        return failure(selected);
+    QList<AtStorage> counts;
+    if (!AtReplyParser::messageStorageCounts(selected.lines, &counts))
+        return BadReply;
+    *out = counts.first();
+    return Success;
+}
+
+int AtModem::messageCount(int* pCount, int nStorage)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtStorage storage;
+    const int code = messageStorage(nStorage, &storage);
+    if (code == Success && pCount)
+        *pCount = storage.used;
+    return code;
+}
+
+int AtModem::messageInfo(int* pInfo1, int* pInfo2, int nStorage)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtStorage storage;
+    const int code = messageStorage(nStorage, &storage);
+    if (code != Success)
+        return code;
+    if (pInfo1)
+        *pInfo1 = storage.total;
+    if (pInfo2)
+        *pInfo2 = storage.used;
+    return Success;
+}
+
+int AtModem::phonebookStorage(const QByteArray& memory, AtStorage* out)
+{
+    if (memory.isEmpty())
+        return NotAvailable;
+    const AtReply current = ask("AT+CPBS?");
+    if (!current.ok())
+        return failure(current);
+    AtStorage storage;
+    if (!AtReplyParser::phonebookStorage(current.lines, &storage))
+        return BadReply;
+    if (decode(storage.memory) == QLatin1String(memory) && storage.used >= 0) {
+        *out = storage;
+        return Success;
+    }
+    const AtReply selected = ask("AT+CPBS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_channel.characterSet())
+                                 + '"');
+    if (!selected.ok())
+        return failure(selected);
+    const AtReply counted = ask("AT+CPBS?");
+    ask("AT+CPBS=\"" + storage.memory + '"');
+    AtStorage other;
+    if (!counted.ok())
+        return failure(counted);
+    if (!AtReplyParser::phonebookStorage(counted.lines, &other) || other.used < 0)
+        return BadReply;
+    *out = other;
+    return Success;
+}
+
+int AtModem::phonebookAbility(int* pUsed, int* pTotal)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtStorage storage;
+    const int code = phonebookStorage("SM", &storage);
+    if (code != Success)
+        return code;
+    if (pUsed)
+        *pUsed = storage.used;
+    if (pTotal)
+        *pTotal = storage.total;
+    return Success;
+}
+
+int AtModem::phonebookSize(int nPhonebook, int* pSize)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtStorage storage;
+    const int code = phonebookStorage(phonebookMemory(nPhonebook), &storage);
+    if (code == Success && pSize)
+        *pSize = storage.used;
+    return code;
+}
+
+int AtModem::phonebookCapacity(int nPhonebook, int* pCapacity)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AtStorage storage;
+    const int code = phonebookStorage(phonebookMemory(nPhonebook), &storage);
+    if (code == Success && pCapacity)
+        *pCapacity = storage.total;
+    return code;
+}

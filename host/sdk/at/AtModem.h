@@ -1,0 +1,122 @@
+// The device library's functions answered by a modem on one AT port: every KORA_ operation as the
+// standard commands give it, the answer reuse window, and the device events 6000 and 6601.
+#ifndef ATMODEM_H
+#define ATMODEM_H
+
+#include "AtAnswerCache.h"
+#include "AtChannel.h"
+#include "AtReplyParser.h"
+#include "SimEventQueue.h"
+#include "host/kora_sdk.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <mutex>
+
+class AtModem
+{
+public:
+    // Result codes of the AT backend (the plugin only tells 0 from the rest).
+    enum Code
+    {
+        Success = 0,
+        NoAnswer = 1,     // the port is missing, gone or the modem did not answer in time
+        Refused = 2,      // the modem answered ERROR / +CME ERROR
+        BadReply = 3,     // the answer did not have the standard shape
+        NotAvailable = 4, // no standard AT command gives this value
+        NotKnown = 5      // the modem answered "not known" (255, 99) for the value
+    };
+
+    struct Settings
+    {
+        AtChannel::Timing timing;
+        int reuseMs = 300;
+        int reopenIntervalMs = 2000; // between attempts on a port that is missing or silent
+        int timeoutsBeforeUnavailable = 10;
+    };
+
+    AtModem(const QByteArray& path, const Settings& settings);
+    QByteArray path() const { return m_path; }
+
+    // What no standard AT command answers (customization name, carriers, voltage, PCI, PRL version).
+    int notAvailable() const { return NotAvailable; }
+
+    int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
+    int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
+    // Called on the library's monitor thread: drops what arrives between commands, notices a port that
+    // went away, and reopens a port that came back while someone listens for events.
+    void idle();
+
+    int devStatus(int* pStatus);
+    int productType(int* pType);
+    int simStatus(int* pStatus);
+    int imsi(char* szImsi);
+    int pinStatus(unsigned char ucSelector, unsigned int* pStatus);
+    int userNumMemAbility(int* pValue1, int* pValue2, int* pValue3);
+    int readUserNumItem(int nIndex, UserNumItem* pItem);
+    int firmwareVersion(VersionInfo* pVersion);
+    int imei(char* szImei);
+    int serialNumber(char* szSerialNumber);
+    int portInfo(int nPortType, DevicePortInfo* pPort);
+    int deviceName(char* szDeviceName);
+    int esn(EsnInfo* pEsn);
+
+    int csRegState(RegStateInfo* pState);
+    int psRegState(RegStateInfo* pState);
+    int setCsRegReport(int nMode);
+    int setPsRegReport(int nMode);
+    int psState(int* pState);
+    int currentPlmn(int* pMode, PlmnInfo* pPlmn);
+    int rowRssi(RowRssiInfo* pRssi);
+    int signalQuality(SignalQualityInfo* pQuality);
+    int lteSignalQuality(LteSignalQualityInfo* pQuality);
+    int ipAddress(char* szBuffer, int nSize);
+    int dns(char* szBuffer, int nSize);
+    int efFile(int nFile, char* szBuffer);
+
+    int smsCentre(int* pValue, unsigned short* szNumber);
+    int messageCount(int* pCount, int nStorage);
+    int messageInfo(int* pInfo1, int* pInfo2, int nStorage);
+    int phonebookAbility(int* pUsed, int* pTotal);
+    int phonebookSize(int nPhonebook, int* pSize);
+    int phonebookCapacity(int nPhonebook, int* pCapacity);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    AtReply ask(const QByteArray& command, int timeoutMs = 0);
+    AtReply send(const QByteArray& command, int timeoutMs);
+    // now: try even if the last attempt was only a moment ago.
+    bool ensureOpen(bool now = false);
+    bool mayTry(Clock::time_point* last) const;
+    void noteChannelState(const AtReply& reply);
+    void setAvailable(bool available);
+    static int failure(const AtReply& reply);
+
+    int askIdentity(const QByteArray& command, const QByteArray& prefix, QByteArray* text);
+    int registration(const QByteArray& command, const QByteArray& prefix, AtRegistration* out);
+    int psRegistration(AtRegistration* out);
+    int extendedSignal(AtExtendedSignal* out);
+    int contextOfProfile(int* cid);
+    int messageStorage(int nStorage, AtStorage* out);
+    int phonebookStorage(const QByteArray& memory, AtStorage* out);
+    int ownNumbers(QList<AtOwnNumber>* out);
+    int isCdma(bool* cdma);
+    QString decode(const QByteArray& text) const;
+
+    std::mutex m_mutex;
+    const QByteArray m_path;
+    const Settings m_settings;
+    AtChannel m_channel;
+    AtAnswerCache m_cache;
+    bool m_available = false;
+    bool m_announced = false;
+    bool m_openTried = false;
+    Clock::time_point m_lastOpenAttempt;
+    Clock::time_point m_lastSilentAttempt;
+    QString m_lastOpenError;
+};
+
+#endif

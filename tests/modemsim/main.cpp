@@ -1,0 +1,31 @@
+// diag-modemsim: runs the test modem on a pseudo-terminal for a person, e.g.
+//   diag-modemsim tests/data/at/lte-modem.json & diagnostics-host --modem /dev/pts/N
+#include "ModemSim.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: diag-modemsim SCRIPT.json [LATENCY_MS]\n");
+        return 2;
+    }
+    ModemSim modem;
+    QString error;
+    if (!modem.loadScript(QString::fromLocal8Bit(argv[1]), &error) || !modem.start(&error)) {
+        std::fprintf(stderr, "diag-modemsim: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    if (argc == 3)
+        modem.setLatencyMs(std::atoi(argv[2]));
+    std::printf("%s\n", modem.portPath().constData());
+    std::fflush(stdout);
+    // Runs until standard input closes (Ctrl-D) or the process is stopped.
+    char byte = 0;
+    while (::read(0, &byte, 1) > 0) {
+    }
+    return 0;
+}

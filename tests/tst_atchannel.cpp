@@ -1,0 +1,269 @@
+// The AT channel over a real pseudo-terminal against the modem simulator: echo, unsolicited lines inside
+// a reply, error results as numbers and texts, replies written byte by byte or with odd line endings, a
+// timeout followed by a late reply and the resynchronisation, a busy card retried, a port that goes away.
+#include "AtChannel.h"
+#include "AtSerialPort.h"
+#include "ModemSim.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using Lines = QList<QByteArray>;
+using Setup = std::function<void(ModemSim&, AtChannel&)>;
+Q_DECLARE_METATYPE(Setup)
+
+namespace
+{
+
+AtTiming shortTiming()
+{
+    AtTiming timing;
+    timing.commandMs = 500;
+    timing.simFileMs = 1000;
+    timing.busyPauseMs = 5;
+    timing.resyncMs = 2500; // long enough for the late replies below to come in first
+    return timing;
+}
+
+} // namespace
+
+class tst_AtChannel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void reply_data();
+    void reply();
+    void initialiseTurnsEchoOffAndReadsCharset();
+    void lateReplyIsNeverTakenAsNextAnswer_data();
+    void lateReplyIsNeverTakenAsNextAnswer();
+    void timeoutsAreCountedUntilTheModemAnswers();
+    void simBusyIsRetried_data();
+    void simBusyIsRetried();
+    void hangUpMakesThePortGone_data();
+    void hangUpMakesThePortGone();
+    void secondOpenIsRefused();
+
+private:
+    bool openChannel(const AtTiming& timing = shortTiming());
+
+    std::unique_ptr<ModemSim> m_sim;
+    std::unique_ptr<AtChannel> m_channel;
+};
+
+void tst_AtChannel::init()
+{
+    m_sim = std::make_unique<ModemSim>();
+    QString error;
+    QVERIFY2(m_sim->loadScript(QStringLiteral(DIAG_TEST_DATA_DIR "/at/channel.json"), &error), qPrintable(error));
+    QVERIFY2(m_sim->start(&error), qPrintable(error));
+}
+
+void tst_AtChannel::cleanup()
+{
+    m_channel.reset();
+    m_sim.reset();
+}
+
+bool tst_AtChannel::openChannel(const AtTiming& timing)
+{
+    m_channel = std::make_unique<AtChannel>(timing);
+    QString error;
+    const bool opened = m_channel->open(m_sim->portPath(), &error);
+    if (!opened)
+        qWarning("%s", qPrintable(error));
+    return opened;
+}
+
+void tst_AtChannel::reply_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<Lines>("unsolicited");
+
+    const int ok = int(AtReply::Status::Ok);
+    const int cme = int(AtReply::Status::CmeError);
+    const Setup nothing = [](ModemSim&, AtChannel&) {};
+    QTest::newRow("echo on") << nothing << QByteArray("AT+CSQ") << ok << -1 << Lines{"+CSQ: 24,99"} << Lines{};
+    QTest::newRow("URC before OK") << Setup([](ModemSim& sim, AtChannel&) {
+        sim.setReply("AT+CSQ", {"+CSQ: 24,99", "+CREG: 1,\"A1F2\",\"0C34D201\",7", "OK"});
+    }) << QByteArray("AT+CSQ") << ok << -1 << Lines{"+CSQ: 24,99"} << Lines{"+CREG: 1,\"A1F2\",\"0C34D201\",7"};
+    QTest::newRow("URC inside a text reply") << Setup([](ModemSim& sim, AtChannel&) {
+        sim.injectUrcInside("AT+CGMR", "+CMTI: \"SM\",4");
+    }) << QByteArray("AT+CGMR") << ok << -1 << Lines{"22.315.01.00.00"} << Lines{"+CMTI: \"SM\",4"};
+    QTest::newRow("RING before the reply") << Setup([](ModemSim& sim, AtChannel&) {
+        sim.setReply("AT+CGMM", {"RING", "LT4G-M2", "OK"});
+    }) << QByteArray("AT+CGMM") << ok << -1 << Lines{"LT4G-M2"} << Lines{"RING"};
+    QTest::newRow("CME error as a number") << Setup([](ModemSim&, AtChannel& channel) { channel.command("AT+CMEE=1"); })
+                                           << QByteArray("AT+CIMI") << cme << 10 << Lines{} << Lines{};
+    QTest::newRow("CME error as a text") << Setup([](ModemSim&, AtChannel& channel) { channel.command("AT+CMEE=2"); })
+                                         << QByteArray("AT+CIMI") << cme << 10 << Lines{} << Lines{};
+    QTest::newRow("CMS error") << nothing << QByteArray("AT+CMGL") << int(AtReply::Status::CmsError) << 314 << Lines{}
+                               << Lines{};
+    QTest::newRow("plain ERROR") << nothing << QByteArray("AT+NOSUCH") << int(AtReply::Status::Error) << -1 << Lines{}
+                                 << Lines{};
+    QTest::newRow("fragmented writes") << Setup([](ModemSim& sim, AtChannel&) { sim.setByteByByte(true); })
+                                       << QByteArray("AT+CSQ") << ok << -1 << Lines{"+CSQ: 24,99"} << Lines{};
+    QTest::newRow("bare CR") << Setup([](ModemSim& sim, AtChannel&) { sim.setFraming("\r", "\r"); })
+                             << QByteArray("AT+CSQ") << ok << -1 << Lines{"+CSQ: 24,99"} << Lines{};
+    QTest::newRow("doubled CR and NUL bytes") << Setup([](ModemSim& sim, AtChannel&) {
+        sim.setFraming("\r\r\n", "\r\r\n");
+        sim.setNulBetweenLines(true);
+    }) << QByteArray("AT+CSQ") << ok << -1 << Lines{"+CSQ: 24,99"} << Lines{};
+}
+
+void tst_AtChannel::reply()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QByteArray, command);
+    QFETCH(int, status);
+    QFETCH(int, errorCode);
+    QFETCH(Lines, lines);
+    QFETCH(Lines, unsolicited);
+    QVERIFY(openChannel());
+    setup(*m_sim, *m_channel);
+    const AtReply reply = m_channel->command(command);
+    QCOMPARE(int(reply.status), status);
+    QCOMPARE(reply.errorCode, errorCode);
+    QCOMPARE(reply.lines, lines);
+    QCOMPARE(reply.unsolicited, unsolicited);
+}
+
+void tst_AtChannel::initialiseTurnsEchoOffAndReadsCharset()
+{
+    m_sim->setReply("AT+CSCS?", {"+CSCS: \"UCS2\"", "OK"});
+    QVERIFY(openChannel());
+    QVERIFY(m_channel->initialise());
+    QCOMPARE(m_channel->characterSet(), QByteArray("UCS2"));
+    QVERIFY(!m_sim->echo());
+    QCOMPARE(m_sim->cmeeMode(), 1);
+    QCOMPARE(m_sim->received(), (Lines{"ATE0", "ATV1", "AT+CMEE=1", "AT+CSCS?"}));
+}
+
+void tst_AtChannel::lateReplyIsNeverTakenAsNextAnswer_data()
+{
+    QTest::addColumn<bool>("cmee");
+    QTest::addColumn<bool>("waitForLateReply");
+    QTest::addColumn<int>("delayMs"); // -1: the reply never comes
+    QTest::newRow("late reply comes during the resynchronisation") << true << false << 1200;
+    QTest::newRow("late reply comes while idle") << true << true << 700;
+    QTest::newRow("no reply at all") << true << false << -1;
+    QTest::newRow("error codes off, reply never comes") << false << false << -1;
+}
+
+void tst_AtChannel::lateReplyIsNeverTakenAsNextAnswer()
+{
+    QFETCH(bool, cmee);
+    QFETCH(bool, waitForLateReply);
+    QFETCH(int, delayMs);
+    // A modem that refuses error codes gets a bare AT as the probe.
+    if (!cmee)
+        m_sim->setReply("AT+CMEE=1", {"ERROR"});
+    QVERIFY(openChannel());
+    QVERIFY(m_channel->initialise());
+    // Each reply takes a while, so the probe's answer comes well after the late one.
+    m_sim->setLatencyMs(100);
+    if (delayMs < 0)
+        m_sim->dropReply("AT+CGMR");
+    else
+        m_sim->delayReply("AT+CGMR", delayMs);
+
+    const AtReply first = m_channel->command("AT+CGMR");
+    QCOMPARE(int(first.status), int(AtReply::Status::Timeout));
+    QCOMPARE(m_channel->consecutiveTimeouts(), 1);
+    if (waitForLateReply)
+        QVERIFY(m_sim->waitForQuiet(2000));
+
+    const AtReply next = m_channel->command("AT+CGMM");
+    QCOMPARE(int(next.status), int(AtReply::Status::Ok));
+    QCOMPARE(next.lines, Lines{"LT4G-M2"});
+    QCOMPARE(m_channel->consecutiveTimeouts(), 0);
+    const Lines sent = m_sim->received();
+    const int probe = sent.lastIndexOf(cmee ? QByteArray("AT+CMEE?") : QByteArray("AT"));
+    QVERIFY2(probe > sent.lastIndexOf("AT+CGMR") && probe < sent.lastIndexOf("AT+CGMM"), sent.join(' ').constData());
+}
+
+void tst_AtChannel::timeoutsAreCountedUntilTheModemAnswers()
+{
+    AtTiming timing = shortTiming();
+    timing.resyncMs = timing.commandMs;
+    QVERIFY(openChannel(timing));
+    QVERIFY(m_channel->initialise());
+    m_sim->setSilent(true);
+    for (int i = 1; i <= 3; ++i) {
+        QCOMPARE(int(m_channel->command("AT+CSQ").status), int(AtReply::Status::Timeout));
+        QCOMPARE(m_channel->consecutiveTimeouts(), i);
+    }
+    m_sim->setSilent(false);
+    const AtReply reply = m_channel->command("AT+CSQ");
+    QCOMPARE(reply.lines, Lines{"+CSQ: 24,99"});
+    QCOMPARE(m_channel->consecutiveTimeouts(), 0);
+}
+
+void tst_AtChannel::simBusyIsRetried_data()
+{
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("retried, then success") << 3 << int(AtReply::Status::Ok) << 2;
+    QTest::newRow("no retries: busy reported") << 0 << int(AtReply::Status::CmeError) << 1;
+}
+
+void tst_AtChannel::simBusyIsRetried()
+{
+    QFETCH(int, retries);
+    QFETCH(int, status);
+    QFETCH(int, sent);
+    AtTiming timing = shortTiming();
+    timing.busyRetries = retries;
+    QVERIFY(openChannel(timing));
+    QVERIFY(m_channel->initialise());
+    m_sim->busyOnce("AT+CPIN?");
+    const AtReply reply = m_channel->command("AT+CPIN?");
+    QCOMPARE(int(reply.status), status);
+    QCOMPARE(m_sim->receivedCount("AT+CPIN?"), sent);
+    if (reply.ok())
+        QCOMPARE(reply.lines, Lines{"+CPIN: READY"});
+    else
+        QCOMPARE(reply.errorCode, 14);
+}
+
+void tst_AtChannel::hangUpMakesThePortGone_data()
+{
+    QTest::addColumn<bool>("whileIdle");
+    QTest::newRow("noticed by the next command") << false;
+    QTest::newRow("noticed while idle") << true;
+}
+
+void tst_AtChannel::hangUpMakesThePortGone()
+{
+    QFETCH(bool, whileIdle);
+    QVERIFY(openChannel());
+    QVERIFY(m_channel->initialise());
+    m_sim->hangUp();
+    if (whileIdle)
+        QVERIFY(!m_channel->drainIdle());
+    QCOMPARE(int(m_channel->command("AT+CSQ").status), int(AtReply::Status::Gone));
+    QVERIFY(m_channel->isGone());
+    QVERIFY(!m_channel->isOpen());
+}
+
+void tst_AtChannel::secondOpenIsRefused()
+{
+    QVERIFY(openChannel());
+    AtSerialPort other;
+    QString error;
+    QVERIFY(!other.open(m_sim->portPath(), &error));
+    QVERIFY2(error.contains(QLatin1String("exclusive")), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(tst_AtChannel)
+#include "tst_atchannel.moc"

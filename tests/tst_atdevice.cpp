@@ -1,0 +1,540 @@
+// The device library in modem mode: every KORA_ function against the simulated modem, what standard AT
+// commands cannot give, the answer reuse window and what ends it, memories given back after a count,
+// and the device events 6000 and 6601 on the library's own thread.
+#include "ModemSim.h"
+#include "SimDevice.h"
+#include "host/kora_sdk.h"
+
+#include <QtTest>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using Lines = QList<QByteArray>;
+using Call = std::function<QByteArray()>;
+using Setup = std::function<void(ModemSim&)>;
+Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(Setup)
+
+namespace
+{
+
+const char kUntouched = '#';
+
+QByteArray result(int code, const QList<QByteArray>& values)
+{
+    QByteArray text = QByteArray::number(code) + ':';
+    for (int i = 0; i < values.size(); ++i)
+        text += (i ? "|" : "") + values.at(i);
+    return text;
+}
+
+QByteArray num(long value)
+{
+    return QByteArray::number(qlonglong(value));
+}
+
+// The text of a buffer up to its NUL, or all of it; '#' marks bytes the library left alone.
+QByteArray text(const char* buffer, int size)
+{
+    return QByteArray(buffer, int(strnlen(buffer, size_t(size))));
+}
+
+template <int N>
+struct Buffer
+{
+    char bytes[N];
+    Buffer() { std::memset(bytes, kUntouched, N); }
+};
+
+struct Events
+{
+    std::mutex mutex;
+    std::vector<int> codes;
+    std::vector<std::thread::id> threads;
+};
+
+Events& events()
+{
+    static Events instance;
+    return instance;
+}
+
+int record(int event, void*)
+{
+    std::lock_guard<std::mutex> lock(events().mutex);
+    events().codes.push_back(event);
+    events().threads.push_back(std::this_thread::get_id());
+    return 1;
+}
+
+// "6000 6601": the events delivered so far, in order.
+QByteArray codesSoFar()
+{
+    std::lock_guard<std::mutex> lock(events().mutex);
+    QByteArray codes;
+    for (const int code : events().codes)
+        codes += (codes.isEmpty() ? "" : " ") + QByteArray::number(code);
+    return codes;
+}
+
+} // namespace
+
+class tst_AtDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void values_data();
+    void values();
+    void profileAnswersWithoutThePort();
+    void reportModeTwoIsSentAndEndsTheWindow();
+    void refreshAsksEachQuestionOnce();
+    void memoriesAreGivenBack_data();
+    void memoriesAreGivenBack();
+    void eventsOnTheLibraryThread();
+    void tenTimeoutsMakeTheDeviceUnavailable();
+    void missingPortFails();
+
+private:
+    std::unique_ptr<ModemSim> m_sim;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QByteArray m_port;
+};
+
+void tst_AtDevice::init()
+{
+    m_sim = std::make_unique<ModemSim>();
+    QString error;
+    QVERIFY2(m_sim->loadScript(QStringLiteral(DIAG_TEST_DATA_DIR "/at/lte-modem.json"), &error), qPrintable(error));
+    QVERIFY2(m_sim->start(&error), qPrintable(error));
+    // A new port name is a new modem for the library (pseudo-terminal numbers come back, names under a
+    // new folder do not); the long window keeps the counts below independent of speed.
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_port = m_folder->filePath(QStringLiteral("ttyUSB2")).toLocal8Bit();
+    QVERIFY(QFile::link(QString::fromLocal8Bit(m_sim->portPath()), QString::fromLocal8Bit(m_port)));
+    qputenv("DIAG_MODEM_PORT", m_port);
+    qputenv("DIAG_AT_REUSE_MS", "60000");
+    qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/host.json");
+    std::lock_guard<std::mutex> lock(events().mutex);
+    events().codes.clear();
+    events().threads.clear();
+}
+
+void tst_AtDevice::cleanup()
+{
+    KORA_DevSrv_UnRegisterDevInitEventCallback(record);
+    KORA_DevSrv_UnRegisterDevMgrCallback(record);
+    SimDevice_WaitIdle();
+    m_sim.reset();
+    m_folder.reset();
+}
+
+void tst_AtDevice::values_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("expected");
+
+    const Setup script = [](ModemSim&) {};
+    auto reply = [](const QByteArray& command, const Lines& lines) {
+        return Setup([=](ModemSim& sim) { sim.setReply(command, lines); });
+    };
+    const Setup cdma = reply("AT+GCAP", {"+GCAP: +CIS707-A,+MS,+ES,+DS", "OK"});
+
+    const Call productType = [] {
+        int type = -1;
+        const int code = KORA_DevSrv_GetProductType(&type);
+        return result(code, {num(type)});
+    };
+    QTest::newRow("product type 3GPP") << script << productType << QByteArray("0:0");
+    QTest::newRow("product type CDMA") << cdma << productType << QByteArray("0:1");
+    QTest::newRow("device status") << script << Call([] {
+        int status = 0;
+        const int code = KORA_DevSrv_GetDevStatus(&status);
+        return result(code, {num(status)});
+    }) << QByteArray("0:3");
+    QTest::newRow("firmware; no hardware version") << script << Call([] {
+        VersionInfo version;
+        std::memset(&version, 0, sizeof version);
+        const int code = KORA_DevSrv_GetFirmwareVersion(&version);
+        return result(code, {text(version.szFirmwareVersion, KORA_VERSION_TEXT_SIZE),
+                             text(version.szHardwareVersion, KORA_VERSION_TEXT_SIZE)});
+    }) << QByteArray("0:22.315.01.00.00|");
+    const Call imei = [] {
+        Buffer<KORA_IMEI_SIZE> buffer;
+        const int code = KORA_DevSrv_GetImeiInfo(buffer.bytes);
+        return result(code, {text(buffer.bytes, KORA_IMEI_SIZE)});
+    };
+    QTest::newRow("IMEI") << script << imei << QByteArray("0:356938035643809");
+    QTest::newRow("IMEI with the prefix repeated") << reply("AT+CGSN", {"+CGSN: 356938035643809", "OK"}) << imei
+                                                   << QByteArray("0:356938035643809");
+    QTest::newRow("IMEI that fills the buffer: no NUL, no overrun")
+        << reply("AT+CGSN", {"356938035643809356938035643809", "OK"}) << imei
+        << QByteArray("0:356938035643809356938035643809").left(2 + KORA_IMEI_SIZE);
+    QTest::newRow("serial number") << script << Call([] {
+        Buffer<KORA_SN_SIZE> buffer;
+        const int code = KORA_DevSrv_GetSN(buffer.bytes);
+        return result(code, {text(buffer.bytes, KORA_SN_SIZE)});
+    }) << QByteArray("0:356938035643809");
+    QTest::newRow("device name") << script << Call([] {
+        Buffer<KORA_DEVICE_NAME_SIZE> buffer;
+        const int code = KORA_DevSrv_GetDeviceName(buffer.bytes);
+        return result(code, {text(buffer.bytes, KORA_DEVICE_NAME_SIZE)});
+    }) << QByteArray("0:LT4G-M2");
+    QTest::newRow("application port") << script << Call([] {
+        DevicePortInfo port;
+        std::memset(&port, 0, sizeof port);
+        const int code = KORA_DevSrv_GetPortInfo(2, &port);
+        return result(code, {QByteArray(port.szPort) == qgetenv("DIAG_MODEM_PORT") ? "port" : port.szPort,
+                             num(port.nPortStatus)});
+    }) << QByteArray("0:port|1");
+    QTest::newRow("IMSI") << script << Call([] {
+        Buffer<KORA_IMSI_SIZE> buffer;
+        const int code = KORA_DevSrv_GetImsiInfo(buffer.bytes);
+        return result(code, {text(buffer.bytes, KORA_IMSI_SIZE)});
+    }) << QByteArray("0:262019876543210");
+    QTest::newRow("IMSI, no card") << reply("AT+CIMI", {"+CME ERROR: 10"}) << Call([] {
+        Buffer<KORA_IMSI_SIZE> buffer;
+        const int code = KORA_DevSrv_GetImsiInfo(buffer.bytes);
+        return result(code != 0, {text(buffer.bytes, 1)});
+    }) << QByteArray("1:#");
+    QTest::newRow("card status") << script << Call([] {
+        int status = 255;
+        const int code = KORA_DevSrv_GetSimStatus(&status);
+        return result(code, {num(status)});
+    }) << QByteArray("0:1");
+    const Call pin = [] {
+        unsigned status = 99;
+        unsigned char v1 = 0x30, v2 = 0x30, v3 = 0x31;
+        const int code = KORA_DevSrv_GetPinStatus(0, &status, &v1, &v2, &v3);
+        return result(code, {num(long(status)), QByteArray(1, char(v1)) + char(v2) + char(v3)});
+    };
+    QTest::newRow("PIN ready") << script << pin << QByteArray("0:1|001");
+    QTest::newRow("PIN required, quoted") << reply("AT+CPIN?", {"+CPIN: \"SIM PIN\"", "OK"}) << pin << QByteArray("0:2|001");
+    QTest::newRow("PUK required") << reply("AT+CPIN?", {"+CPIN: SIM PUK", "OK"}) << pin << QByteArray("0:3|001");
+    QTest::newRow("own number") << script << Call([] {
+        int v[5] = {0, 0, 0, -7, -7};
+        int code = KORA_DevSrv_GetUserNumMemAbility(&v[0], &v[1], &v[2], &v[3], &v[4]);
+        UserNumItem item;
+        std::memset(&item, 0, sizeof item);
+        code += KORA_DevSrv_ReadUserNumItem(v[1], &item);
+        return result(code, {num(v[1]), num(v[2]), num(v[3]), item.szAlpha, num(item.nNumberType),
+                             text(item.szNumber, KORA_USER_NUMBER_SIZE)});
+    }) << QByteArray("0:1|1|-7|Own number|145|+4915112345678");
+    QTest::newRow("own number, none on the card") << reply("AT+CNUM", {"OK"}) << Call([] {
+        int v[5] = {0, 0, 7, 0, 0};
+        const int code = KORA_DevSrv_GetUserNumMemAbility(&v[0], &v[1], &v[2], &v[3], &v[4]);
+        return result(code, {num(v[2])});
+    }) << QByteArray("0:0");
+    const Call iccid = [] {
+        Buffer<KORA_EF_FILE_SIZE> buffer;
+        const int code = KORA_NetSrv_GetEFFile(1, buffer.bytes);
+        return result(code, {text(buffer.bytes, KORA_EF_FILE_SIZE)});
+    };
+    QTest::newRow("ICCID 20 digits") << script << iccid << QByteArray("0:89490200001234567894");
+    QTest::newRow("ICCID 19 digits") << reply("AT+CRSM=176,12258,0,0,10", {"+CRSM: 144,0,989420000021436587F9", "OK"})
+                                     << iccid << QByteArray("0:8949020000123456789");
+    QTest::newRow("ICCID, card refuses") << reply("AT+CRSM=176,12258,0,0,10", {"+CRSM: 106,130", "OK"})
+                                         << Call([] {
+                                                Buffer<KORA_EF_FILE_SIZE> buffer;
+                                                return result(KORA_NetSrv_GetEFFile(1, buffer.bytes) != 0,
+                                                              {text(buffer.bytes, 1)});
+                                            })
+                                         << QByteArray("1:#");
+    const Call smsc = [] {
+        int value = 0;
+        unsigned short number[KORA_SMSC_SIZE / 2];
+        std::memset(number, 0, sizeof number);
+        int code = KORA_SMSSrv_GetSMSCentreNumber(&value, number, 0);
+        code += KORA_SMSSrv_GetSMSCentreNumber(&value, number, value);
+        return result(code, {num(value), QString::fromUtf16(number).toUtf8()});
+    };
+    QTest::newRow("SMS centre") << script << smsc << QByteArray("0:145|+491710760000");
+    QTest::newRow("SMS centre in UCS2") << Setup([](ModemSim& sim) {
+        sim.setReply("AT+CSCS?", {"+CSCS: \"UCS2\"", "OK"});
+        sim.setReply("AT+CSCA?", {"+CSCA: \"002B003400390031003700310030003700360030003000300030\",145", "OK"});
+    }) << smsc << QByteArray("0:145|+491710760000");
+    QTest::newRow("messages on the card") << script << Call([] {
+        int count = 0, info1 = 0, info2 = 0;
+        int code = KORA_SMSSrv_SMSRecordSetGetRecordCount(&count, 1);
+        code += KORA_SMSSrv_GetRecordInfo(&info1, &info2, 1);
+        return result(code, {num(count), num(info1), num(info2)});
+    }) << QByteArray("0:3|30|3");
+    QTest::newRow("messages in the device") << script << Call([] {
+        int count = 0, info1 = 0, info2 = 0;
+        int code = KORA_SMSSrv_SMSRecordSetGetRecordCount(&count, 2);
+        code += KORA_SMSSrv_GetRecordInfo(&info1, &info2, 2);
+        return result(code, {num(count), num(info1), num(info2)});
+    }) << QByteArray("0:41|500|41");
+    QTest::newRow("contacts") << script << Call([] {
+        int used = 0, total = 0, size = 0, capacity = 0;
+        int code = KORA_PBSrv_PBGetMemAbility(&used, &total);
+        code += KORA_PBSrv_GetSize(1, &size);
+        code += KORA_PBSrv_GetCapacity(1, &capacity);
+        return result(code, {num(used), num(total), num(size), num(capacity)});
+    }) << QByteArray("0:12|250|57|1000");
+
+    const Call cs = [] {
+        RegStateInfo state;
+        std::memset(&state, 0, sizeof state);
+        const int code = KORA_NetSrv_GetCSRegState(&state);
+        return result(code, {num(state.nReportMode), num(state.nRegState), text(state.szLAC, KORA_REG_TEXT_SIZE),
+                             text(state.szCellID, KORA_REG_TEXT_SIZE)});
+    };
+    const Call ps = [] {
+        RegStateInfo state;
+        std::memset(&state, 0, sizeof state);
+        const int code = KORA_NetSrv_GetPSRegState(&state);
+        return result(code, {num(state.nReportMode), num(state.nRegState), text(state.szLAC, KORA_REG_TEXT_SIZE),
+                             text(state.szCellID, KORA_REG_TEXT_SIZE)});
+    };
+    QTest::newRow("CS registration, mode 0") << script << cs << QByteArray("0:0|1||");
+    QTest::newRow("CS registration, URC inside the reply")
+        << reply("AT+CREG?", {"+CREG: 5,\"B2C3\",\"0000FFFF\",2", "+CREG: 2,1,\"A1F2\",\"0C34D201\",7", "OK"}) << cs
+        << QByteArray("0:2|1|A1F2|0C34D201");
+    QTest::newRow("PS registration through EPS on LTE") << Setup([](ModemSim& sim) {
+        sim.setReply("AT+CEREG?", {"+CEREG: 2,1,\"A1F2\",\"01A2B3C4\",7", "OK"});
+    }) << ps << QByteArray("0:2|1|A1F2|01A2B3C4");
+    QTest::newRow("PS registration, 3G modem without EPS") << Setup([](ModemSim& sim) {
+        sim.setReply("AT+CEREG?", {"ERROR"});
+        sim.setReply("AT+CGREG?", {"+CGREG: 2,5,\"A1F2\",\"00C3D2E1\",2", "OK"});
+    }) << ps << QByteArray("0:2|5|A1F2|00C3D2E1");
+    QTest::newRow("PS attachment") << script << Call([] {
+        int state = 255;
+        const int code = KORA_NetSrv_GetPSState(&state);
+        return result(code, {num(state)});
+    }) << QByteArray("0:1");
+    const Call plmn = [] {
+        int mode = -1;
+        PlmnInfo info;
+        std::memset(&info, 0, sizeof info);
+        const int code = KORA_NetSrv_GetCurPlmn(&mode, &info);
+        return result(code, {num(mode), info.szLongName, info.szNumeric, num(info.ucRAT)});
+    };
+    QTest::newRow("operator") << script << plmn << QByteArray("0:0|Nordwelle Mobil||7");
+    QTest::newRow("operator on HSPA, manual, numeric") << reply("AT+COPS?", {"+COPS: 1,2,\"26201\",6", "OK"}) << plmn
+                                                       << QByteArray("0:1||26201|2");
+    QTest::newRow("no operator") << reply("AT+COPS?", {"+COPS: 0", "OK"}) << plmn << QByteArray("0:0|||0");
+    QTest::newRow("operator name in UCS2") << Setup([](ModemSim& sim) {
+        sim.setReply("AT+CSCS?", {"+CSCS: \"UCS2\"", "OK"});
+        sim.setReply("AT+COPS?", {"+COPS: 0,0,\"004E006F007200640020041C\",7", "OK"});
+    }) << plmn << QByteArray("0:0|Nord \xd0\x9c||7");
+    QTest::newRow("RSSI") << script << Call([] {
+        RowRssiInfo rssi{0, 0};
+        const int code = KORA_NetSrv_GetRowRSSI(&rssi);
+        return result(code, {num(rssi.sRSSI), num(rssi.sQuality)});
+    }) << QByteArray("0:24|99");
+    const Call rscp = [] {
+        SignalQualityInfo quality{7, 7};
+        const int code = KORA_NetSrv_GetSignalQuality(&quality);
+        return result(code != 0, {num(quality.sRSCP), num(quality.sEcIo)});
+    };
+    QTest::newRow("RSCP and Ec/Io not known on LTE") << script << rscp << QByteArray("1:7|7");
+    QTest::newRow("RSCP and Ec/Io on UTRAN") << reply("AT+CESQ", {"+CESQ: 99,99,40,37,255,255", "OK"}) << rscp
+                                             << QByteArray("0:-81|-6");
+    QTest::newRow("RSRP and RSRQ") << script << Call([] {
+        LteSignalQualityInfo quality{0, 0};
+        const int code = KORA_NetSrv_GetLteSignalQuality(&quality);
+        return result(code, {num(quality.sRSRP), num(quality.sRSRQ)});
+    }) << QByteArray("0:-94|-9");
+    const Call ip = [] {
+        Buffer<255> buffer;
+        const int code = KORA_NetSrv_GetIPAddress("LT4G-M2", "Nordwelle Internet", buffer.bytes, 64);
+        return result(code, {text(buffer.bytes, 64)});
+    };
+    QTest::newRow("IP address of the profile's APN") << script << ip << QByteArray("0:10.142.37.18");
+    QTest::newRow("IP address, APN in the second context") << Setup([](ModemSim& sim) {
+        sim.setReply("AT+CGDCONT?", {"+CGDCONT: 1,\"IP\",\"ims\",\"\",0,0",
+                                     "+CGDCONT: 3,\"IP\",\"Internet.Nordwelle.Example\",\"\",0,0", "OK"});
+        sim.setReply("AT+CGPADDR=3", {"+CGPADDR: 3,10.9.8.7", "OK"});
+    }) << ip << QByteArray("0:10.9.8.7");
+    QTest::newRow("IP address, no context with that APN") << reply("AT+CGDCONT?", {"+CGDCONT: 1,\"IP\",\"ims\",\"\",0,0", "OK"})
+                                                          << ip << QByteArray("5:") + QByteArray(64, kUntouched);
+    QTest::newRow("DNS servers") << script << Call([] {
+        Buffer<255> buffer;
+        const int code = KORA_NetSrv_GetDNS("LT4G-M2", "Nordwelle Internet", buffer.bytes, 64);
+        return result(code, {text(buffer.bytes, 64)});
+    }) << QByteArray("0:10.74.210.210, 10.74.210.211");
+    QTest::newRow("DNS servers cut to the size given") << script << Call([] {
+        Buffer<255> buffer;
+        const int code = KORA_NetSrv_GetDNS("", "", buffer.bytes, 8);
+        return result(code, {QByteArray(buffer.bytes, 9)});
+    }) << QByteArray("0:10.74.21#");
+    QTest::newRow("ESN on a 3GPP modem") << script << Call([] {
+        EsnInfo esn;
+        std::memset(&esn, kUntouched, sizeof esn);
+        return result(KORA_DevSrv_GetESN(&esn) != 0, {QByteArray(esn.szEsn, 1)});
+    }) << QByteArray("1:#");
+    QTest::newRow("ESN and MEID on a CDMA module") << Setup([](ModemSim& sim) {
+        sim.setReply("AT+GCAP", {"+GCAP: +CIS707-A,+MS,+ES,+DS", "OK"});
+        sim.setReply("AT+GSN", {"+GSN: 0x80A1B2C3", "+GSN: 0xA1000012AB34CD", "OK"});
+    }) << Call([] {
+        EsnInfo esn;
+        std::memset(&esn, 0, sizeof esn);
+        const int code = KORA_DevSrv_GetESN(&esn);
+        return result(code, {text(esn.szEsn, KORA_ESN_TEXT_SIZE), text(esn.szMeid, KORA_ESN_TEXT_SIZE)});
+    }) << QByteArray("0:80A1B2C3|A1000012AB34CD");
+    QTest::newRow("not over standard AT commands") << script << Call([] {
+        Buffer<KORA_CUSTOMIZE_NAME_SIZE> name;
+        Buffer<KORA_PRL_VERSION_SIZE> prl;
+        unsigned carriers = 77, voltage = 77;
+        LteScInfo cell{77, 77, 77};
+        const int failed = (KORA_DevSrv_GetCustomizeName(name.bytes) != 0) + (KORA_NetSrv_GetPrlVer(prl.bytes) != 0)
+                           + (KORA_DevSrv_GetNumberOfCarrier(&carriers) != 0) + (KORA_DevSrv_GetVoltage(&voltage) != 0)
+                           + (KORA_NetSrv_GetLteScInfo(&cell) != 0);
+        return result(failed, {QByteArray(name.bytes, 1), QByteArray(prl.bytes, 1), num(long(carriers)),
+                               num(long(voltage)), num(cell.nPCI)});
+    }) << QByteArray("5:#|#|77|77|77");
+}
+
+void tst_AtDevice::values()
+{
+    QFETCH(Setup, setup);
+    QFETCH(Call, call);
+    QFETCH(QByteArray, expected);
+    setup(*m_sim);
+    QCOMPARE(call(), expected);
+}
+
+void tst_AtDevice::profileAnswersWithoutThePort()
+{
+    qunsetenv("DIAG_MODEM_PORT");
+    qunsetenv("DIAG_DEVICE_PROFILE");
+    unsigned voltage = 0;
+    QCOMPARE(KORA_DevSrv_GetVoltage(&voltage), 0);
+    QCOMPARE(voltage, 3900u);
+    QVERIFY(m_sim->received().isEmpty());
+
+    qputenv("DIAG_MODEM_PORT", m_port);
+    QVERIFY(KORA_DevSrv_GetVoltage(&voltage) != 0);
+    int type = -1;
+    QCOMPARE(KORA_DevSrv_GetProductType(&type), 0);
+    QCOMPARE(m_sim->receivedCount("AT+GCAP"), 1);
+}
+
+void tst_AtDevice::reportModeTwoIsSentAndEndsTheWindow()
+{
+    RegStateInfo state;
+    std::memset(&state, 0, sizeof state);
+    QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
+    QCOMPARE(state.nReportMode, 0);
+    QCOMPARE(KORA_NetSrv_SetCSRegReport(2), 0);
+    QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
+    QCOMPARE(state.nReportMode, 2);
+    QCOMPARE(QByteArray(state.szLAC), QByteArray("A1F2"));
+    QCOMPARE(QByteArray(state.szCellID), QByteArray("0C34D201"));
+    QCOMPARE(m_sim->receivedCount("AT+CREG=2"), 1);
+    QCOMPARE(m_sim->receivedCount("AT+CREG?"), 2);
+    QCOMPARE(m_sim->reportMode("+CREG"), 2);
+
+    QCOMPARE(KORA_NetSrv_SetPSRegReport(2), 0);
+    QCOMPARE(m_sim->reportMode("+CGREG"), 2);
+    QCOMPARE(m_sim->reportMode("+CEREG"), 2);
+}
+
+void tst_AtDevice::refreshAsksEachQuestionOnce()
+{
+    // The rows of one page ask the same few questions many times.
+    RowRssiInfo rssi{0, 0};
+    SignalQualityInfo quality{0, 0};
+    LteSignalQualityInfo lte{0, 0};
+    RegStateInfo state;
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
+        QCOMPARE(KORA_NetSrv_GetLteSignalQuality(&lte), 0);
+        QVERIFY(KORA_NetSrv_GetSignalQuality(&quality) != 0);
+        QCOMPARE(KORA_NetSrv_GetPSRegState(&state), 0);
+    }
+    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 1);
+    QCOMPARE(m_sim->receivedCount("AT+CESQ"), 1);
+    QCOMPARE(m_sim->receivedCount("AT+CEREG?"), 1);
+    // A state change ends the window for everything.
+    QCOMPARE(KORA_NetSrv_SetPSRegReport(2), 0);
+    QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
+    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 2);
+}
+
+void tst_AtDevice::memoriesAreGivenBack_data()
+{
+    QTest::addColumn<bool>("messages");
+    QTest::newRow("message memories") << true;
+    QTest::newRow("phonebook memory") << false;
+}
+
+void tst_AtDevice::memoriesAreGivenBack()
+{
+    QFETCH(bool, messages);
+    int first = 0;
+    int second = 0;
+    if (messages) {
+        QCOMPARE(KORA_SMSSrv_GetRecordInfo(&first, &second, 2), 0);
+        QCOMPARE(first, 500);
+        QCOMPARE(m_sim->messageMemories(), (Lines{"SM", "SM", "SM"}));
+        QCOMPARE(m_sim->receivedCount("AT+CPMS=\"ME\""), 1);
+    } else {
+        QCOMPARE(KORA_PBSrv_GetCapacity(1, &first), 0);
+        QCOMPARE(first, 1000);
+        QCOMPARE(m_sim->phonebookMemory(), QByteArray("SM"));
+        QCOMPARE(m_sim->receivedCount("AT+CPBS=\"ME\""), 1);
+    }
+}
+
+void tst_AtDevice::eventsOnTheLibraryThread()
+{
+    QCOMPARE(KORA_DevSrv_RegisterDevMgrCallback(record), 0);
+    QCOMPARE(KORA_DevSrv_RegisterDevInitEventCallback(record), 0);
+    SimDevice_WaitIdle();
+    QCOMPARE(codesSoFar(), QByteArray("6000"));
+
+    m_sim->hangUp();
+    QTRY_COMPARE(codesSoFar(), QByteArray("6000 6601"));
+    std::lock_guard<std::mutex> lock(events().mutex);
+    for (const std::thread::id& thread : events().threads)
+        QVERIFY(thread != std::this_thread::get_id());
+}
+
+void tst_AtDevice::tenTimeoutsMakeTheDeviceUnavailable()
+{
+    QCOMPARE(KORA_DevSrv_RegisterDevMgrCallback(record), 0);
+    SimDevice_WaitIdle();
+    m_sim->setSilent(true);
+    RowRssiInfo rssi{0, 0};
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(KORA_NetSrv_GetRowRSSI(&rssi) != 0);
+    SimDevice_WaitIdle();
+    QCOMPARE(codesSoFar(), QByteArray("6000"));
+    QVERIFY(KORA_NetSrv_GetRowRSSI(&rssi) != 0);
+    SimDevice_WaitIdle();
+    QCOMPARE(codesSoFar(), QByteArray("6000 6601"));
+    int status = 0;
+    QVERIFY(KORA_DevSrv_GetDevStatus(&status) != 0);
+
+    // Asked again now and then, the modem that answers once more is announced again.
+    m_sim->setSilent(false);
+    QTRY_VERIFY(KORA_NetSrv_GetRowRSSI(&rssi) == 0);
+    SimDevice_WaitIdle();
+    QCOMPARE(codesSoFar(), QByteArray("6000 6601 6000"));
+}
+
+void tst_AtDevice::missingPortFails()
+{
+    qputenv("DIAG_MODEM_PORT", "/nonexistent/ttyUSB9");
+    char imsi[KORA_IMSI_SIZE];
+    std::memset(imsi, kUntouched, sizeof imsi);
+    QVERIFY(KORA_DevSrv_GetImsiInfo(imsi) != 0);
+    QCOMPARE(imsi[0], kUntouched);
+    QCOMPARE(KORA_DevSrv_RegisterDevMgrCallback(record), 0);
+    int status = 0;
+    QVERIFY(KORA_DevSrv_GetDevStatus(&status) != 0);
+}
+
+QTEST_GUILESS_MAIN(tst_AtDevice)
+#include "tst_atdevice.moc"
