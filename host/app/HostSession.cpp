@@ -30,6 +30,13 @@
 namespace
 {
 const int kWatchdogSeconds = 20;
+// A run under a memory checker is many times slower: DIAG_HOST_WATCHDOG_SECONDS lengthens the watch.
+int watchdogSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("DIAG_HOST_WATCHDOG_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : kWatchdogSeconds;
+}
 // How long Save may take to bring up its message box once the file dialog was answered.
 const int kResultBoxWaitMs = 10000;
 const unsigned kNotifyClose = 4100;
@@ -98,7 +105,7 @@ int HostSession::run()
     const bool headless = headlessPlatform();
     const bool scripted = m_options.action() != HostOptions::Action::None || headless;
     if (scripted)
-        Watchdog::arm(kWatchdogSeconds);
+        Watchdog::arm(watchdogSeconds());
 
     int status = load();
     if (status == StatusOk) {

@@ -148,6 +148,7 @@ int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget* parent, QString ca
     }
     if (ppDialog)
         *ppDialog = box;
+    // cppcheck-suppress nullPointerRedundantCheck ; a QPointer, not null here: exec() may delete it with its parent
     box->exec();
     if (ppDialog)
         *ppDialog = nullptr;

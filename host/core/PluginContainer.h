@@ -16,6 +16,8 @@ class PluginContainer : public IPluginContainer
 public:
     PluginContainer();
     ~PluginContainer() override;
+    // It owns the plugin objects: a copy would delete them twice.
+    Q_DISABLE_COPY(PluginContainer)
 
     static PluginContainer* instance();
 

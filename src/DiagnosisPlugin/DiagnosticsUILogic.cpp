@@ -15,7 +15,7 @@
 
 static const char kSourcePath[] = "../../src/DiagnosisPlugin/DiagnosticsUILogic";
 
-static DiagnosticsUILogic* _Instance = nullptr;
+static DiagnosticsUILogic* _Instance = nullptr; // NOLINT(bugprone-reserved-identifier): the name the design gives it
 
 int DiagnosticsUILogic::m_iInstanceCount = 0;
 

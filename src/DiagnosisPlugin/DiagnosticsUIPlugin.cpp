@@ -472,6 +472,10 @@ int DiagnosticsUIPlugin::createTab(TabDetails* tab)
         valueLabel->setWordWrap(true);
         layout->addRow(nameLabel, valueLabel);
     }
+    // A second tab of the same name finds the first one's page, which keeps its own layout: this
+    // one was never installed and nothing else would free it. The labels stay on the page.
+    if (page->layout() != layout)
+        delete layout;
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: %s Tab creation successful",
                           qPrintable(tab->strName));
     return kResultOk;
@@ -520,6 +524,7 @@ int DiagnosticsUIPlugin::applyDeviceCustomization()
 
 int DiagnosticsUIPlugin::createLayout()
 {
+    // cppcheck-suppress publicAllocationError ; the main widget owns its layouts once installed
     m_pvboxLayoutMain = new QVBoxLayout;
     m_phboxLayoutTop = new QHBoxLayout;
     m_phboxLayoutBottom = new QHBoxLayout;

@@ -129,9 +129,7 @@ void AtModem::setAvailable(bool available)
 
 void AtModem::noteChannelState(const AtReply& reply)
 {
-    if (m_channel.isGone())
-        setAvailable(false);
-    else if (m_channel.consecutiveTimeouts() >= m_settings.timeoutsBeforeUnavailable)
+    if (m_channel.isGone() || m_channel.consecutiveTimeouts() >= m_settings.timeoutsBeforeUnavailable)
         setAvailable(false);
     else if (reply.answered())
         setAvailable(true);

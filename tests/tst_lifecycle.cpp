@@ -1,0 +1,342 @@
+// Lifecycle torture: both dialog kinds opened and closed hundreds of times by every closing path
+// while the device library fires events from its own thread, then the host's teardown.
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "DiagnosticsCdmaUI.h"
+#include "DiagnosticsConfigParse.h"
+#include "DiagnosticsUILogic.h"
+#include "DiagnosticsUIPlugin.h"
+#include "HostCore.h"
+#include "SimDevice.h"
+#include "host/ExtendDialog.h"
+
+namespace
+{
+const int kCycles = 300;
+// More than the suite ever takes; a deleted singleton ignores the releases that follow.
+const int kReleaseRounds = 16;
+const char kUnknown[] = "IDS_MAINFRM_UNKNOWN";
+
+enum class ClosePath
+{
+    Cancel,
+    FrameClose,
+    SecondShowWindow,
+    // Last in each cycle: for a CDMA device it also releases the CDMA dialog singleton.
+    Notify
+};
+const ClosePath kPaths[] = {ClosePath::Cancel, ClosePath::FrameClose, ClosePath::SecondShowWindow,
+                            ClosePath::Notify};
+
+QString profilePath(const QString& name)
+{
+    return QStringLiteral(DIAG_SOURCE_DIR "/examples/devices/") + name + QStringLiteral(".json");
+}
+
+void useProfile(const QString& name)
+{
+    qputenv("DIAG_DEVICE_PROFILE", QFile::encodeName(profilePath(name)));
+}
+
+void releaseSingletons()
+{
+    DiagnosticsCdmaUI::DestroyInstance();
+    // The service holds a reference on the parser: release it first.
+    for (int i = 0; i < kReleaseRounds; ++i)
+        DiagnosticsUILogic::Destroy();
+    for (int i = 0; i < kReleaseRounds; ++i)
+        DiagnosticsConfigParse::DestroyInstance();
+}
+
+// Runs the queued device signals, then deletes what close() and deleteLater() left for later.
+void drain()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Tens of thousands of plugin log lines would drown the test output, and so would the offscreen
+// platform's note on every fixed-size frame; other warnings still pass.
+QtMessageHandler g_previousHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// Fires the five handled events in bursts from a thread of the test, as fast as the library takes
+// them; its very last event is the one given to stop().
+class EventStorm
+{
+public:
+    void start()
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+
+    void stop(int lastCode)
+    {
+        m_lastCode = lastCode;
+        m_stop = true;
+        m_thread.join();
+    }
+
+    int fired() const { return m_fired; }
+
+private:
+    void run()
+    {
+        static const int codes[] = {6000, 6011, 6014, 6601, 6603};
+        while (!m_stop) {
+            for (int code : codes)
+                SimDevice_FireEvent(code);
+            m_fired += 5;
+            // Bounded only by the delivery thread: the GUI thread's queue cannot grow without end.
+            SimDevice_WaitIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        SimDevice_FireEvent(m_lastCode);
+        ++m_fired;
+    }
+
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_lastCode{0};
+    std::atomic<int> m_fired{0};
+};
+}
+
+class tst_Lifecycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void tortureOpenClose_data();
+    void tortureOpenClose();
+
+private:
+    bool showWindow();
+    ExtendDialog* newestFrame() const;
+    void openAndClose(ClosePath path, bool cdma);
+    QString deviceTabValue(const QString& itemName) const;
+    void checkAvailability(bool cdma, bool available);
+
+    QWidget* m_pHost = nullptr;
+    DiagnosticsUIPlugin* m_pPlugin = nullptr;
+};
+
+void tst_Lifecycle::initTestCase()
+{
+    g_previousHandler = qInstallMessageHandler(quietHandler);
+}
+
+void tst_Lifecycle::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previousHandler);
+}
+
+void tst_Lifecycle::init()
+{
+    HostCore::unloadTranslations();
+    m_pHost = new QWidget;
+    m_pHost->resize(800, 600);
+    m_pHost->show();
+}
+
+void tst_Lifecycle::cleanup()
+{
+    // A failed check may leave the plugin behind.
+    if (m_pPlugin) {
+        m_pPlugin->UnSDKRegisterEvent();
+        delete m_pPlugin;
+        m_pPlugin = nullptr;
+    }
+    delete m_pHost;
+    m_pHost = nullptr;
+    releaseSingletons();
+    drain();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+bool tst_Lifecycle::showWindow()
+{
+    QRect rect(0, 0, 500, 426);
+    return m_pPlugin->ShowWindow(m_pHost, rect);
+}
+
+ExtendDialog* tst_Lifecycle::newestFrame() const
+{
+    const QList<ExtendDialog*> frames = m_pHost->findChildren<ExtendDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return frames.isEmpty() ? nullptr : frames.last();
+}
+
+void tst_Lifecycle::openAndClose(ClosePath path, bool cdma)
+{
+    const QString cancelName = cdma ? "DiagnosticsUIPlugin_pushButtonCdmaCancel" : "DiagnosticsUIPlugin_pushButtonCancel";
+    const QString refreshName =
+        cdma ? "DiagnosticsUIPlugin_pushButtonCdmaRefresh" : "DiagnosticsUIPlugin_pushButtonRefresh";
+
+    QVERIFY(showWindow());
+    QPointer<ExtendDialog> frame = newestFrame();
+    QVERIFY(frame);
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->objectName() == "DiagnosticsUIPlugin_dialogCdma", cdma);
+    // Queued availability changes and a Refresh run while the dialog is up.
+    drain();
+    QPushButton* refresh = frame->findChild<QPushButton*>(refreshName);
+    QVERIFY(refresh);
+    refresh->click();
+
+    QPointer<ExtendDialog> second;
+    switch (path) {
+    case ClosePath::Cancel: {
+        QPushButton* cancel = frame->findChild<QPushButton*>(cancelName);
+        QVERIFY(cancel);
+        cancel->click();
+        break;
+    }
+    case ClosePath::FrameClose:
+        frame->close();
+        break;
+    case ClosePath::Notify:
+        QCOMPARE(m_pPlugin->Notify(4100, 0, 0), 0);
+        break;
+    case ClosePath::SecondShowWindow:
+        QVERIFY(showWindow());
+        second = newestFrame();
+        QVERIFY(second);
+        QVERIFY(second != frame);
+        QVERIFY(second->isVisible());
+        drain();
+        // The network dialog leaves the earlier one open; the CDMA dialog closes it itself.
+        QCOMPARE(!frame.isNull() && frame->isVisible(), !cdma);
+        QCOMPARE(m_pPlugin->Notify(4100, 0, 0), 0);
+        if (frame)
+            frame->close();
+        break;
+    }
+    drain();
+    QVERIFY2(frame.isNull(), "a closed frame was never deleted");
+    QVERIFY2(second.isNull(), "a closed frame was never deleted");
+    QVERIFY(m_pHost->findChildren<ExtendDialog*>().isEmpty());
+}
+
+// Value shown on the Device tab of a network dialog after Refresh.
+QString tst_Lifecycle::deviceTabValue(const QString& itemName) const
+{
+    QLabel* label = m_pHost->findChild<QLabel*>(QStringLiteral("DiagnosticsUIPlugin_label") + itemName + "Value");
+    return label ? label->text() : QStringLiteral("<no label>");
+}
+
+void tst_Lifecycle::tortureOpenClose_data()
+{
+    QTest::addColumn<QString>("profile");
+    // The storm during the torture ends with the first event; a second, shorter storm with no
+    // dialog open ends with the second, so each kind sees the flag turn both ways.
+    QTest::addColumn<int>("firstLastEvent");
+    QTest::addColumn<bool>("firstAvailable");
+    QTest::addColumn<int>("secondLastEvent");
+    QTest::addColumn<bool>("secondAvailable");
+
+    QTest::newRow("LTE") << "lte" << 6603 << false << 6014 << true;
+    QTest::newRow("CDMA") << "cdma" << 6011 << true << 6601 << false;
+}
+
+void tst_Lifecycle::checkAvailability(bool cdma, bool available)
+{
+    // The flag is seen where it acts: a Refresh of the Device tab shows Unknown for the device's
+    // rows while it is unavailable; "Software version" never comes from the device.
+    if (cdma)
+        useProfile("lte");
+    QVERIFY(showWindow());
+    QTabWidget* tabs = m_pHost->findChild<QTabWidget*>("DiagnosticsUIPlugin_tabWidgetDiag");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("IDS_TAB_DEVICE"));
+    QPushButton* refresh = m_pHost->findChild<QPushButton*>("DiagnosticsUIPlugin_pushButtonRefresh");
+    QVERIFY(refresh);
+    refresh->click();
+    QCOMPARE(deviceTabValue("Device name") == kUnknown, !available);
+    QCOMPARE(deviceTabValue("IMEI") == kUnknown, !available);
+    QVERIFY(deviceTabValue("Software version") != kUnknown);
+    QCOMPARE(m_pPlugin->Notify(4100, 0, 0), 0);
+    drain();
+    QVERIFY(m_pHost->findChildren<ExtendDialog*>().isEmpty());
+    if (cdma)
+        useProfile("cdma");
+}
+
+void tst_Lifecycle::tortureOpenClose()
+{
+    QFETCH(QString, profile);
+    QFETCH(int, firstLastEvent);
+    QFETCH(bool, firstAvailable);
+    QFETCH(int, secondLastEvent);
+    QFETCH(bool, secondAvailable);
+    const bool cdma = profile == "cdma";
+    useProfile(profile);
+
+    const int callbacksBefore = SimDevice_RegisteredCallbackCount();
+    m_pPlugin = new DiagnosticsUIPlugin;
+    QCOMPARE(m_pPlugin->Init(), 1);
+    QVERIFY(SimDevice_RegisteredCallbackCount() > callbacksBefore);
+
+    EventStorm storm;
+    storm.start();
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        for (ClosePath path : kPaths) {
+            openAndClose(path, cdma);
+            if (QTest::currentTestFailed()) {
+                storm.stop(firstLastEvent);
+                QFAIL(qPrintable(QStringLiteral("cycle %1 path %2").arg(cycle).arg(int(path))));
+            }
+        }
+    }
+    storm.stop(firstLastEvent);
+    QVERIFY(storm.fired() > kCycles);
+    SimDevice_WaitIdle();
+    drain();
+    checkAvailability(cdma, firstAvailable);
+    if (QTest::currentTestFailed())
+        return;
+
+    EventStorm second;
+    second.start();
+    while (second.fired() < 1000)
+        drain();
+    second.stop(secondLastEvent);
+    SimDevice_WaitIdle();
+    drain();
+    checkAvailability(cdma, secondAvailable);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The host's teardown; the library calls nothing once the registration is withdrawn.
+    m_pPlugin->UnSDKRegisterEvent();
+    QCOMPARE(SimDevice_RegisteredCallbackCount(), callbacksBefore);
+    m_pPlugin->OnDestroy();
+    delete m_pPlugin;
+    m_pPlugin = nullptr;
+    SimDevice_FireEvent(6601);
+    SimDevice_WaitIdle();
+    drain();
+    QVERIFY(m_pHost->findChildren<QWidget*>().isEmpty());
+}
+
+QTEST_MAIN(tst_Lifecycle)
+#include "tst_lifecycle.moc"
