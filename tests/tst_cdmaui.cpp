@@ -3,6 +3,7 @@
 #include "DiagnosticsCdmaUI.h"
 #include "DiagnosticsConfigParse.h"
 #include "HostCore.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "host/CommonUtils.h"
 #include "host/ExtendDialog.h"
@@ -23,9 +24,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace
 {
@@ -81,31 +80,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
-
-// Lowers the file size limit of this process, the way a full disk refuses writes, until destroyed.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit lowered = m_previous;
-        lowered.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_previous {};
-    void (*m_previousHandler)(int) = SIG_DFL;
-    bool m_active = false;
-};
 
 // Answers the file dialog the way a person would: picks the path (or cancels) and confirms an overwrite.
 class FileDialogAnswerer : public QObject

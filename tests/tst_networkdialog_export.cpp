@@ -9,10 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "DiagnosticsUIPlugin.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
@@ -34,32 +33,6 @@ void writeFile(const QString& path, const QByteArray& content)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(content), qint64(content.size()));
 }
-
-// A file size limit, as a full disk would stop the export part-way; the signal the kernel would
-// raise is ignored so the write fails with an error instead of ending the test.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_previous;
-    void (*m_previousHandler)(int);
-    bool m_active = false;
-};
 
 const QByteArray kOldReport = "An earlier report the person wants to keep.\nIt has more lines than the new one.\n"
                               "line 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\nline 10\n";
