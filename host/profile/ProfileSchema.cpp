@@ -74,26 +74,38 @@ const ProfileSchema::OutValue* findOutValue(const ProfileSchema::Function& funct
     return nullptr;
 }
 
-// One answer of a function: "ret" and the out-values it names.
-QString checkAnswer(const ProfileSchema::Function& function, const QJsonValue& value, const QString& path)
+// Checks an object member by member; memberCheck(key, value, path) gives one member's problem or an
+// empty text. The first problem found is the answer.
+template <typename MemberCheck>
+QString checkMembers(const QJsonValue& value, const QString& path, MemberCheck memberCheck)
 {
     if (!value.isObject())
         return quoted(path, QStringLiteral("expected an object"));
-    const QJsonObject answer = value.toObject();
-    for (auto it = answer.begin(); it != answer.end(); ++it) {
-        const QString memberPath = path + QLatin1Char('.') + it.key();
-        QString problem;
-        if (it.key() == QLatin1String("ret")) {
-            problem = checkNumber(it.value(), Kind::Int, memberPath);
-        } else if (const ProfileSchema::OutValue* outValue = findOutValue(function, it.key())) {
-            problem = checkOutValue(it.value(), outValue->kind, memberPath);
-        } else {
-            problem = quoted(memberPath, QStringLiteral("unknown member name"));
-        }
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString problem = memberCheck(it.key(), it.value(), path + QLatin1Char('.') + it.key());
         if (!problem.isEmpty())
             return problem;
     }
     return QString();
+}
+
+QString unknownMember(const QString& path)
+{
+    return quoted(path, QStringLiteral("unknown member name"));
+}
+
+// One answer of a function: "ret" and the out-values it names.
+QString checkAnswer(const ProfileSchema::Function& function, const QJsonValue& value, const QString& path)
+{
+    auto member = [&function](const QString& key, const QJsonValue& memberValue, const QString& memberPath) {
+        if (key == QLatin1String("ret"))
+            return checkNumber(memberValue, Kind::Int, memberPath);
+        if (const ProfileSchema::OutValue* outValue = findOutValue(function, key))
+            return checkOutValue(memberValue, outValue->kind, memberPath);
+        return unknownMember(memberPath);
+    };
+    return checkMembers(value, path, member);
 }
 
 bool isSelectorKey(const QString& key)
@@ -132,87 +144,48 @@ QString checkString(const QJsonValue& value, const QString& path)
 // {"ret": n, "<textName>": "..."}: a host plugin operation answering a code and one text.
 QString checkHostAnswer(const QJsonValue& value, const QString& textName, const QString& path)
 {
-    if (!value.isObject())
-        return quoted(path, QStringLiteral("expected an object"));
-    const QJsonObject answer = value.toObject();
-    for (auto it = answer.begin(); it != answer.end(); ++it) {
-        const QString memberPath = path + QLatin1Char('.') + it.key();
-        QString problem;
-        if (it.key() == QLatin1String("ret"))
-            problem = checkNumber(it.value(), Kind::Int, memberPath);
-        else if (it.key() == textName)
-            problem = checkString(it.value(), memberPath);
-        else
-            problem = quoted(memberPath, QStringLiteral("unknown member name"));
-        if (!problem.isEmpty())
-            return problem;
-    }
-    return QString();
+    auto member = [&textName](const QString& key, const QJsonValue& memberValue, const QString& memberPath) {
+        if (key == QLatin1String("ret"))
+            return checkNumber(memberValue, Kind::Int, memberPath);
+        if (key == textName)
+            return checkString(memberValue, memberPath);
+        return unknownMember(memberPath);
+    };
+    return checkMembers(value, path, member);
 }
 
 QString checkStatusBar(const QJsonValue& value, const QString& path)
 {
-    if (!value.isObject())
-        return quoted(path, QStringLiteral("expected an object"));
-    const QJsonObject statusBar = value.toObject();
-    for (auto it = statusBar.begin(); it != statusBar.end(); ++it) {
-        const QString memberPath = path + QLatin1Char('.') + it.key();
-        QString problem;
-        if (it.key() == QLatin1String("IGetServiceName") || it.key() == QLatin1String("IGetNetworkType"))
-            problem = checkHostAnswer(it.value(), QStringLiteral("value"), memberPath);
-        else if (it.key() == QLatin1String("IIsLTENetwork") || it.key() == QLatin1String("implementsInterface"))
-            problem = checkBool(it.value(), memberPath);
-        else
-            problem = quoted(memberPath, QStringLiteral("unknown member name"));
-        if (!problem.isEmpty())
-            return problem;
-    }
-    return QString();
+    return checkMembers(value, path, [](const QString& key, const QJsonValue& member, const QString& memberPath) {
+        if (key == QLatin1String("IGetServiceName") || key == QLatin1String("IGetNetworkType"))
+            return checkHostAnswer(member, QStringLiteral("value"), memberPath);
+        if (key == QLatin1String("IIsLTENetwork") || key == QLatin1String("implementsInterface"))
+            return checkBool(member, memberPath);
+        return unknownMember(memberPath);
+    });
 }
 
 QString checkDialup(const QJsonValue& value, const QString& path)
 {
-    if (!value.isObject())
-        return quoted(path, QStringLiteral("expected an object"));
-    const QJsonObject dialup = value.toObject();
-    for (auto it = dialup.begin(); it != dialup.end(); ++it) {
-        const QString memberPath = path + QLatin1Char('.') + it.key();
-        const QString problem = it.key() == QLatin1String("GetCurrentProfileName")
-                                    ? checkString(it.value(), memberPath)
-                                    : quoted(memberPath, QStringLiteral("unknown member name"));
-        if (!problem.isEmpty())
-            return problem;
-    }
-    return QString();
+    return checkMembers(value, path, [](const QString& key, const QJsonValue& member, const QString& memberPath) {
+        return key == QLatin1String("GetCurrentProfileName") ? checkString(member, memberPath)
+                                                             : unknownMember(memberPath);
+    });
 }
 
 QString checkNetConnect(const QJsonValue& value, const QString& path)
 {
-    if (!value.isObject())
-        return quoted(path, QStringLiteral("expected an object"));
-    const QJsonObject settings = value.toObject();
-    for (auto it = settings.begin(); it != settings.end(); ++it) {
-        const QString memberPath = path + QLatin1Char('.') + it.key();
-        const QString problem = it.key() == QLatin1String("GetProfile")
-                                    ? checkHostAnswer(it.value(), QStringLiteral("strAPN"), memberPath)
-                                    : quoted(memberPath, QStringLiteral("unknown member name"));
-        if (!problem.isEmpty())
-            return problem;
-    }
-    return QString();
+    return checkMembers(value, path, [](const QString& key, const QJsonValue& member, const QString& memberPath) {
+        return key == QLatin1String("GetProfile") ? checkHostAnswer(member, QStringLiteral("strAPN"), memberPath)
+                                                  : unknownMember(memberPath);
+    });
 }
 
 QString checkSettings(const QJsonValue& value, const QString& path)
 {
-    if (!value.isObject())
-        return quoted(path, QStringLiteral("expected an object"));
-    const QJsonObject settings = value.toObject();
-    for (auto it = settings.begin(); it != settings.end(); ++it) {
-        const QString problem = checkString(it.value(), path + QLatin1Char('.') + it.key());
-        if (!problem.isEmpty())
-            return problem;
-    }
-    return QString();
+    return checkMembers(value, path, [](const QString&, const QJsonValue& member, const QString& memberPath) {
+        return checkString(member, memberPath);
+    });
 }
 
 QString checkDelay(const QJsonValue& value, const QString& path)
@@ -227,22 +200,17 @@ QString checkDelay(const QJsonValue& value, const QString& path)
 
 QString checkEvent(const QJsonValue& value, const QString& path)
 {
-    if (!value.isObject())
-        return quoted(path, QStringLiteral("expected an object"));
-    const QJsonObject event = value.toObject();
-    for (auto it = event.begin(); it != event.end(); ++it) {
-        const QString memberPath = path + QLatin1Char('.') + it.key();
-        QString problem;
-        if (it.key() == QLatin1String("code"))
-            problem = checkNumber(it.value(), Kind::Int, memberPath);
-        else if (it.key() == QLatin1String("after_ms"))
-            problem = checkDelay(it.value(), memberPath);
-        else
-            problem = quoted(memberPath, QStringLiteral("unknown member name"));
-        if (!problem.isEmpty())
-            return problem;
-    }
-    if (!event.contains(QLatin1String("code")))
+    const QString problem =
+        checkMembers(value, path, [](const QString& key, const QJsonValue& member, const QString& memberPath) {
+            if (key == QLatin1String("code"))
+                return checkNumber(member, Kind::Int, memberPath);
+            if (key == QLatin1String("after_ms"))
+                return checkDelay(member, memberPath);
+            return unknownMember(memberPath);
+        });
+    if (!problem.isEmpty())
+        return problem;
+    if (!value.toObject().contains(QLatin1String("code")))
         return quoted(path + QStringLiteral(".code"), QStringLiteral("missing: every event needs a code"));
     return QString();
 }
