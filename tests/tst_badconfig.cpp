@@ -15,21 +15,12 @@
 #include "DiagnosticsUIPlugin.h"
 #include "HostCore.h"
 #include "host/ExtendDialog.h"
+#include "tst_uiplugin_session.h"
 
 namespace
 {
-const int kReleaseRounds = 16;
 const int kHugeSize = 10 * 1024 * 1024;
 const char kHugePlaceholder[] = "@@HUGE@@";
-
-void releaseSingletons()
-{
-    DiagnosticsCdmaUI::DestroyInstance();
-    for (int i = 0; i < kReleaseRounds; ++i)
-        DiagnosticsUILogic::Destroy();
-    for (int i = 0; i < kReleaseRounds; ++i)
-        DiagnosticsConfigParse::DestroyInstance();
-}
 
 QString fixturePath(const QString& fixture)
 {
@@ -99,7 +90,7 @@ void tst_BadConfig::cleanup()
     }
     delete m_pHost;
     m_pHost = nullptr;
-    releaseSingletons();
+    PluginFixture::releaseSingletons();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -175,7 +166,7 @@ void tst_BadConfig::dialogOpensWithWhatLoaded()
     DiagnosticsConfigParse* parser = DiagnosticsConfigParse::GetInstance();
     QVERIFY(parser);
     QCOMPARE(parser->LoadFile("DiagnosisConfig.xml"), loadResult);
-    releaseSingletons();
+    PluginFixture::releaseSingletons();
 
     // The service loads the file again when Init creates it; the dialog shows what that load kept.
     m_pPlugin = new DiagnosticsUIPlugin;

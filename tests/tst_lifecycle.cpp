@@ -18,12 +18,12 @@
 #include "HostCore.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
+#include "tst_uiplugin_session.h"
 
 namespace
 {
 const int kCycles = 300;
 // More than the suite ever takes; a deleted singleton ignores the releases that follow.
-const int kReleaseRounds = 16;
 const char kUnknown[] = "IDS_MAINFRM_UNKNOWN";
 
 enum class ClosePath
@@ -45,16 +45,6 @@ QString profilePath(const QString& name)
 void useProfile(const QString& name)
 {
     qputenv("DIAG_DEVICE_PROFILE", QFile::encodeName(profilePath(name)));
-}
-
-void releaseSingletons()
-{
-    DiagnosticsCdmaUI::DestroyInstance();
-    // The service holds a reference on the parser: release it first.
-    for (int i = 0; i < kReleaseRounds; ++i)
-        DiagnosticsUILogic::Destroy();
-    for (int i = 0; i < kReleaseRounds; ++i)
-        DiagnosticsConfigParse::DestroyInstance();
 }
 
 // Runs the queued device signals, then deletes what close() and deleteLater() left for later.
@@ -169,7 +159,7 @@ void tst_Lifecycle::cleanup()
     }
     delete m_pHost;
     m_pHost = nullptr;
-    releaseSingletons();
+    PluginFixture::releaseSingletons();
     drain();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
