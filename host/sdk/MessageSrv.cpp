@@ -1,20 +1,15 @@
-// Message and phonebook service functions: answered by the modem on DIAG_MODEM_PORT when it is set,
-// otherwise by the simulated device from its profile.
+// Message and phonebook service functions: each passed to the backend DIAG_MODEM_PORT chooses, and traced.
 #include "host/kora_sdk.h"
 
-#include "SimCall.h"
-#include "at/AtBackend.h"
-#include "at/AtModem.h"
+#include "DeviceBackend.h"
+#include "TracedCall.h"
 
 namespace
 {
 
-int phonebookValue(const char* function, int nPhonebook, int* pValue)
+DeviceBackend& backend()
 {
-    SimCall call(function);
-    call.arg(nPhonebook).select(nPhonebook);
-    call.writeInt("value", pValue);
-    return call.finish();
+    return DeviceBackend::current();
 }
 
 } // namespace
@@ -23,58 +18,34 @@ extern "C" {
 
 int KORA_SMSSrv_GetSMSCentreNumber(int* pValue, unsigned short* szNumber, int nValue)
 {
-    if (AtModem* modem = AtBackend::modem())
-        return AtBackend::traced("SMSSrv_GetSMSCentreNumber", modem->smsCentre(pValue, szNumber));
-    SimCall call("SMSSrv_GetSMSCentreNumber");
-    call.arg(nValue);
-    call.writeInt("value", pValue);
-    call.writeUtf16("text", szNumber, KORA_SMSC_SIZE / 2);
-    return call.finish();
+    return TracedCall("SMSSrv_GetSMSCentreNumber").arg(nValue).returns(backend().smsCentre(pValue, szNumber, nValue));
 }
 
 int KORA_SMSSrv_SMSRecordSetGetRecordCount(int* pCount, int nStorage)
 {
-    if (AtModem* modem = AtBackend::modem())
-        return AtBackend::traced("SMSSrv_SMSRecordSetGetRecordCount", modem->messageCount(pCount, nStorage));
-    SimCall call("SMSSrv_SMSRecordSetGetRecordCount");
-    call.arg(nStorage).select(nStorage);
-    call.writeInt("count", pCount);
-    return call.finish();
+    return TracedCall("SMSSrv_SMSRecordSetGetRecordCount")
+        .arg(nStorage)
+        .returns(backend().messageCount(pCount, nStorage));
 }
 
 int KORA_SMSSrv_GetRecordInfo(int* pInfo1, int* pInfo2, int nStorage)
 {
-    if (AtModem* modem = AtBackend::modem())
-        return AtBackend::traced("SMSSrv_GetRecordInfo", modem->messageInfo(pInfo1, pInfo2, nStorage));
-    SimCall call("SMSSrv_GetRecordInfo");
-    call.arg(nStorage).select(nStorage);
-    call.writeInt("info1", pInfo1);
-    call.writeInt("info2", pInfo2);
-    return call.finish();
+    return TracedCall("SMSSrv_GetRecordInfo").arg(nStorage).returns(backend().messageInfo(pInfo1, pInfo2, nStorage));
 }
 
 int KORA_PBSrv_PBGetMemAbility(int* pUsed, int* pTotal)
 {
-    if (AtModem* modem = AtBackend::modem())
-        return AtBackend::traced("PBSrv_PBGetMemAbility", modem->phonebookAbility(pUsed, pTotal));
-    const SimCall call("PBSrv_PBGetMemAbility");
-    call.writeInt("used", pUsed);
-    call.writeInt("total", pTotal);
-    return call.finish();
+    return TracedCall("PBSrv_PBGetMemAbility").returns(backend().phonebookAbility(pUsed, pTotal));
 }
 
 int KORA_PBSrv_GetSize(int nPhonebook, int* pSize)
 {
-    if (AtModem* modem = AtBackend::modem())
-        return AtBackend::traced("PBSrv_GetSize", modem->phonebookSize(nPhonebook, pSize));
-    return phonebookValue("PBSrv_GetSize", nPhonebook, pSize);
+    return TracedCall("PBSrv_GetSize").arg(nPhonebook).returns(backend().phonebookSize(nPhonebook, pSize));
 }
 
 int KORA_PBSrv_GetCapacity(int nPhonebook, int* pCapacity)
 {
-    if (AtModem* modem = AtBackend::modem())
-        return AtBackend::traced("PBSrv_GetCapacity", modem->phonebookCapacity(nPhonebook, pCapacity));
-    return phonebookValue("PBSrv_GetCapacity", nPhonebook, pCapacity);
+    return TracedCall("PBSrv_GetCapacity").arg(nPhonebook).returns(backend().phonebookCapacity(nPhonebook, pCapacity));
 }
 
 } // extern "C"

@@ -1,4 +1,4 @@
-// Answers of the simulated device taken from the profile, and the trace line of each call.
+// Answers of the simulated device taken from the profile.
 #include "SimCall.h"
 
 #include <QByteArray>
@@ -10,26 +10,6 @@
 
 namespace
 {
-
-// Texts in the trace are quoted; bytes that would break the line are escaped.
-QString quotedArgument(const char* text)
-{
-    if (!text)
-        return QStringLiteral("NULL");
-    QString quoted = QStringLiteral("\"");
-    for (const char* p = text; *p; ++p) {
-        const unsigned char byte = static_cast<unsigned char>(*p);
-        if (byte == '"' || byte == '\\') {
-            quoted += QLatin1Char('\\');
-            quoted += QLatin1Char(char(byte));
-        } else if (byte < 0x20 || byte == 0x7f) {
-            quoted += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-        } else {
-            quoted += QChar(byte);
-        }
-    }
-    return quoted + QLatin1Char('"');
-}
 
 // A JSON string gives its UTF-8 bytes; {"hex": "..."} gives exactly the bytes it spells.
 QByteArray textBytes(const QJsonValue& value)
@@ -61,18 +41,6 @@ SimCall::SimCall(const char* function)
     , m_profile(DeviceProfile::current())
 {
     m_entry = m_profile->entry(m_function, &m_found);
-}
-
-SimCall& SimCall::arg(int value)
-{
-    m_arguments << QString::number(value);
-    return *this;
-}
-
-SimCall& SimCall::arg(const char* text)
-{
-    m_arguments << quotedArgument(text);
-    return *this;
 }
 
 SimCall& SimCall::select(int selector)
@@ -160,14 +128,4 @@ void SimCall::writeUtf16(const char* name, unsigned short* buffer, int units) co
     std::memcpy(buffer, text.constData(), size_t(length) * 2);
     if (length < units)
         buffer[length] = 0;
-}
-
-int SimCall::finish() const
-{
-    const int code = returnCode();
-    QString line = m_function;
-    for (const QString& argument : m_arguments)
-        line += QLatin1Char(' ') + argument;
-    SimTrace::write(line + QStringLiteral(" -> ") + QString::number(code));
-    return code;
 }

@@ -1,5 +1,5 @@
-// One call into the simulated device: finds the function's answer in the profile, writes the
-// out-values the answer names, and traces the call with its by-value arguments and return code.
+// One call into the simulated device: finds the function's answer in the profile and writes the
+// out-values the answer names.
 #ifndef SIMCALL_H
 #define SIMCALL_H
 
@@ -7,7 +7,6 @@
 
 #include <QJsonObject>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -17,13 +16,11 @@ public:
     // function: the library function's name without its prefix, as the profile names it.
     explicit SimCall(const char* function);
 
-    // By-value arguments, in argument order, for the trace line.
-    SimCall& arg(int value);
-    SimCall& arg(const char* text);
     // Narrows a selector-keyed answer to the one under this selector.
     SimCall& select(int selector);
 
     bool found() const;
+    // The answer's "ret" (default 0), 1 without an answer.
     int returnCode() const;
     const std::shared_ptr<const DeviceProfile>& profile() const;
 
@@ -37,14 +34,10 @@ public:
     // The same rule in UTF-16 code units.
     void writeUtf16(const char* name, unsigned short* buffer, int units) const;
 
-    // Writes the trace line and returns the code: the answer's "ret" (default 0), 1 without an answer.
-    int finish() const;
-
 private:
     bool number(const char* name, qint64* value) const;
 
     QString m_function;
-    QStringList m_arguments;
     std::shared_ptr<const DeviceProfile> m_profile;
     QJsonObject m_entry;
     bool m_found = false;

@@ -94,6 +94,29 @@ void SimEventQueue::enqueue(Clock::time_point due, int code, bool fromProfile)
     m_wake.notify_all();
 }
 
+SimEventQueue::Hold::Hold()
+{
+    SimEventQueue::instance().hold();
+}
+
+SimEventQueue::Hold::~Hold()
+{
+    SimEventQueue::instance().release();
+}
+
+void SimEventQueue::hold()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_holds;
+}
+
+void SimEventQueue::release()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_holds;
+    m_wake.notify_all();
+}
+
 void SimEventQueue::startThread()
 {
     if (m_thread.joinable())
@@ -124,7 +147,7 @@ void SimEventQueue::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
-        if (m_pending.empty()) {
+        if (m_pending.empty() || m_holds > 0) {
             m_wake.wait(lock);
             continue;
         }

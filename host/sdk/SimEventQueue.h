@@ -26,6 +26,17 @@ public:
         int code;
     };
 
+    // While one lives, no event is delivered (they stay queued): a call can finish what must come
+    // before the events it starts.
+    class Hold
+    {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
     // The one queue of the process; it outlives static destruction so late calls stay safe.
     static SimEventQueue& instance();
 
@@ -56,6 +67,8 @@ private:
 
     SimEventQueue() = default;
     void enqueue(Clock::time_point due, int code, bool fromProfile);
+    void hold();
+    void release();
     void startThread();
     void run();
     void deliver(std::unique_lock<std::mutex>& lock, const Pending& event);
@@ -72,6 +85,7 @@ private:
     std::uint64_t m_nextSequence = 0;
     Clock::time_point m_lastProfileDue;
     bool m_delivering = false;
+    int m_holds = 0;
     KORA_DevEventCallback m_inFlight = nullptr;
     bool m_stopping = false;
     bool m_threadEnded = false;

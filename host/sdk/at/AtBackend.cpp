@@ -1,25 +1,22 @@
-// Backend choice and the monitor thread. Settings come from the environment once per port:
+// The AT backend: each device library function passed to the port's modem, the status bar's network
+// from +COPS, and the monitor thread. Settings come from the environment once per port:
 // DIAG_AT_TIMEOUT_MS (command deadline, default 3000) and DIAG_AT_REUSE_MS (answer reuse window,
 // default 300; 0 turns it off).
 #include "AtBackend.h"
 
-#include "AtModem.h"
-#include "DeviceProfile.h"
-
-#include <QByteArray>
 #include <QString>
 
 #include <algorithm>
 #include <condition_variable>
-#include <memory>
+#include <cstring>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace
 {
 
 const auto kIdlePeriod = std::chrono::milliseconds(200);
+const unsigned char kNoRat = 0xff;
 
 int environmentNumber(const char* name, int fallback)
 {
@@ -43,15 +40,36 @@ AtModem::Settings settingsFromEnvironment()
     return settings;
 }
 
-struct Backend
+// The status bar's words for the access technology of +COPS (as ucRAT gives it).
+QString networkTypeName(unsigned char rat)
+{
+    switch (rat) {
+    case 0: // GSM
+    case 1: // GSM compact
+        return QStringLiteral("GSM");
+    case 2: // UTRAN, HSPA included
+        return QStringLiteral("WCDMA");
+    case 3:
+        return QStringLiteral("EDGE");
+    case 7:  // E-UTRAN
+    case 10: // E-UTRAN on a 5G core
+    case 13: // E-UTRAN with NR beside it
+        return QStringLiteral("LTE");
+    case 11: // NR on a 5G core
+    case 12: // NG-RAN
+        return QStringLiteral("NR");
+    default:
+        return QString();
+    }
+}
+
+// Watches the modem of the latest port between calls.
+struct Monitor
 {
     std::mutex mutex;
     std::condition_variable wake;
-    QByteArray path;
     AtModem* current = nullptr;
-    // Modems of ports named earlier stay: another thread may still be inside one of them.
-    std::vector<std::unique_ptr<AtModem>> modems;
-    std::thread monitor;
+    std::thread thread;
     bool stopping = false;
 
     void run()
@@ -67,11 +85,19 @@ struct Backend
             lock.lock();
         }
     }
+
+    void watch(AtModem* modem)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        current = modem;
+        if (!thread.joinable() && !stopping)
+            thread = std::thread(&Monitor::run, this);
+    }
 };
 
-Backend& backend()
+Monitor& monitor()
 {
-    static Backend* instance = new Backend;
+    static Monitor* instance = new Monitor;
     return *instance;
 }
 
@@ -83,38 +109,260 @@ StopAtUnload g_stopAtUnload;
 
 } // namespace
 
-AtModem* AtBackend::modem()
+AtBackend::AtBackend(const QByteArray& path)
+    : m_modem(path, settingsFromEnvironment())
 {
-    const QByteArray path = qgetenv("DIAG_MODEM_PORT");
-    if (path.isEmpty())
-        return nullptr;
-    Backend& state = backend();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.current && state.path == path)
-        return state.current;
-    state.modems.push_back(std::make_unique<AtModem>(path, settingsFromEnvironment()));
-    state.current = state.modems.back().get();
-    state.path = path;
-    if (!state.monitor.joinable() && !state.stopping)
-        state.monitor = std::thread(&Backend::run, &state);
-    return state.current;
-}
-
-int AtBackend::traced(const char* function, int code)
-{
-    SimTrace::write(QStringLiteral("%1 -> %2").arg(QLatin1String(function)).arg(code));
-    return code;
+    monitor().watch(&m_modem);
 }
 
 void AtBackend::shutdown()
 {
-    Backend& state = backend();
+    Monitor& state = monitor();
     std::unique_lock<std::mutex> lock(state.mutex);
     state.stopping = true;
     state.wake.notify_all();
-    if (!state.monitor.joinable())
+    if (!state.thread.joinable())
         return;
-    std::thread monitor = std::move(state.monitor);
+    std::thread thread = std::move(state.thread);
     lock.unlock();
-    monitor.join();
+    thread.join();
+}
+
+int AtBackend::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+{
+    return m_modem.registerCallback(audience, callback);
+}
+
+int AtBackend::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+{
+    return m_modem.unregisterCallback(audience, callback);
+}
+
+int AtBackend::devStatus(int* pStatus)
+{
+    return m_modem.devStatus(pStatus);
+}
+
+int AtBackend::productType(int* pType)
+{
+    return m_modem.productType(pType);
+}
+
+int AtBackend::customizeName(char*)
+{
+    return m_modem.notAvailable();
+}
+
+int AtBackend::simStatus(int* pStatus)
+{
+    return m_modem.simStatus(pStatus);
+}
+
+int AtBackend::imsi(char* szImsi)
+{
+    return m_modem.imsi(szImsi);
+}
+
+int AtBackend::pinStatus(unsigned char ucSelector, unsigned int* pStatus, unsigned char*, unsigned char*,
+                         unsigned char*)
+{
+    return m_modem.pinStatus(ucSelector, pStatus);
+}
+
+int AtBackend::userNumMemAbility(int* pValue1, int* pValue2, int* pValue3, int*, int*)
+{
+    return m_modem.userNumMemAbility(pValue1, pValue2, pValue3);
+}
+
+int AtBackend::readUserNumItem(int nIndex, UserNumItem* pItem)
+{
+    return m_modem.readUserNumItem(nIndex, pItem);
+}
+
+int AtBackend::firmwareVersion(VersionInfo* pVersion)
+{
+    return m_modem.firmwareVersion(pVersion);
+}
+
+int AtBackend::imei(char* szImei)
+{
+    return m_modem.imei(szImei);
+}
+
+int AtBackend::serialNumber(char* szSerialNumber)
+{
+    return m_modem.serialNumber(szSerialNumber);
+}
+
+int AtBackend::portInfo(int nPortType, DevicePortInfo* pPort)
+{
+    return m_modem.portInfo(nPortType, pPort);
+}
+
+int AtBackend::deviceName(char* szDeviceName)
+{
+    return m_modem.deviceName(szDeviceName);
+}
+
+int AtBackend::numberOfCarrier(unsigned int*)
+{
+    return m_modem.notAvailable();
+}
+
+int AtBackend::esn(EsnInfo* pEsn)
+{
+    return m_modem.esn(pEsn);
+}
+
+int AtBackend::voltage(unsigned int*)
+{
+    return m_modem.notAvailable();
+}
+
+int AtBackend::csRegState(RegStateInfo* pState)
+{
+    return m_modem.csRegState(pState);
+}
+
+int AtBackend::psRegState(RegStateInfo* pState)
+{
+    return m_modem.psRegState(pState);
+}
+
+int AtBackend::setCsRegReport(int nMode)
+{
+    return m_modem.setCsRegReport(nMode);
+}
+
+int AtBackend::setPsRegReport(int nMode)
+{
+    return m_modem.setPsRegReport(nMode);
+}
+
+int AtBackend::psState(int* pState)
+{
+    return m_modem.psState(pState);
+}
+
+int AtBackend::lteScInfo(LteScInfo*)
+{
+    return m_modem.notAvailable();
+}
+
+int AtBackend::currentPlmn(int* pMode, PlmnInfo* pPlmn)
+{
+    return m_modem.currentPlmn(pMode, pPlmn);
+}
+
+int AtBackend::rowRssi(RowRssiInfo* pRssi)
+{
+    return m_modem.rowRssi(pRssi);
+}
+
+int AtBackend::signalQuality(SignalQualityInfo* pQuality)
+{
+    return m_modem.signalQuality(pQuality);
+}
+
+int AtBackend::lteSignalQuality(LteSignalQualityInfo* pQuality)
+{
+    return m_modem.lteSignalQuality(pQuality);
+}
+
+int AtBackend::ipAddress(const char*, const char*, char* szBuffer, int nSize)
+{
+    return m_modem.ipAddress(szBuffer, nSize);
+}
+
+int AtBackend::dns(const char*, const char*, char* szBuffer, int nSize)
+{
+    return m_modem.dns(szBuffer, nSize);
+}
+
+int AtBackend::efFile(int nFile, char* szBuffer)
+{
+    return m_modem.efFile(nFile, szBuffer);
+}
+
+int AtBackend::prlVersion(char*)
+{
+    return m_modem.notAvailable();
+}
+
+int AtBackend::smsCentre(int* pValue, unsigned short* szNumber, int)
+{
+    return m_modem.smsCentre(pValue, szNumber);
+}
+
+int AtBackend::messageCount(int* pCount, int nStorage)
+{
+    return m_modem.messageCount(pCount, nStorage);
+}
+
+int AtBackend::messageInfo(int* pInfo1, int* pInfo2, int nStorage)
+{
+    return m_modem.messageInfo(pInfo1, pInfo2, nStorage);
+}
+
+int AtBackend::phonebookAbility(int* pUsed, int* pTotal)
+{
+    return m_modem.phonebookAbility(pUsed, pTotal);
+}
+
+int AtBackend::phonebookSize(int nPhonebook, int* pSize)
+{
+    return m_modem.phonebookSize(nPhonebook, pSize);
+}
+
+int AtBackend::phonebookCapacity(int nPhonebook, int* pCapacity)
+{
+    return m_modem.phonebookCapacity(nPhonebook, pCapacity);
+}
+
+int AtBackend::network(PlmnInfo* pPlmn)
+{
+    std::memset(pPlmn, 0, sizeof *pPlmn);
+    pPlmn->ucRAT = kNoRat;
+    int mode = -1;
+    return m_modem.currentPlmn(&mode, pPlmn);
+}
+
+int AtBackend::serviceName(QString* pName)
+{
+    PlmnInfo plmn;
+    const int code = network(&plmn);
+    if (code != AtModem::Success)
+        return code;
+    // The modem names the operator in one format: long, short or numeric, whichever +COPS gave.
+    const char* names[] = {plmn.szLongName, plmn.szShortName, plmn.szNumeric};
+    const int sizes[] = {int(sizeof plmn.szLongName), int(sizeof plmn.szShortName), int(sizeof plmn.szNumeric)};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray name(names[i], int(strnlen(names[i], size_t(sizes[i]))));
+        if (!name.isEmpty()) {
+            if (pName)
+                *pName = QString::fromUtf8(name);
+            return AtModem::Success;
+        }
+    }
+    return AtModem::NotKnown; // registered nowhere
+}
+
+int AtBackend::networkType(QString* pType)
+{
+    PlmnInfo plmn;
+    const int code = network(&plmn);
+    if (code != AtModem::Success)
+        return code;
+    const QString type = networkTypeName(plmn.ucRAT);
+    if (type.isEmpty())
+        return AtModem::NotKnown;
+    if (pType)
+        *pType = type;
+    return AtModem::Success;
+}
+
+bool AtBackend::isLteNetwork()
+{
+    PlmnInfo plmn;
+    return network(&plmn) == AtModem::Success && networkTypeName(plmn.ucRAT) == QLatin1String("LTE");
 }

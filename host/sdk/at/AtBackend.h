@@ -1,20 +1,75 @@
-// Chooses where the device library's answers come from: the modem on the serial port DIAG_MODEM_PORT
-// names, or (without it) the device profile. Also runs the library's monitor thread for that modem.
+// The device library answered by a modem on one AT port (DIAG_MODEM_PORT names it), and the library's
+// monitor thread that looks after that modem between calls.
 #ifndef ATBACKEND_H
 #define ATBACKEND_H
 
-class AtModem;
+#include "AtModem.h"
+#include "DeviceBackend.h"
 
-class AtBackend
+#include <QByteArray>
+
+class AtBackend : public DeviceBackend
 {
 public:
-    // The modem on DIAG_MODEM_PORT, or null when the variable is unset or empty. Asked on every call,
-    // so a changed variable takes effect at the next call.
-    static AtModem* modem();
-    // Writes the call's line to the call trace (DIAG_SIM_TRACE) and returns code.
-    static int traced(const char* function, int code);
+    // Opens nothing yet; the modem is asked at the first call. It becomes the monitor thread's modem.
+    explicit AtBackend(const QByteArray& path);
+
+    int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
+    int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
+
+    int devStatus(int* pStatus) override;
+    int productType(int* pType) override;
+    int customizeName(char* szName) override;
+    int simStatus(int* pStatus) override;
+    int imsi(char* szImsi) override;
+    int pinStatus(unsigned char ucSelector, unsigned int* pStatus, unsigned char* pValue1, unsigned char* pValue2,
+                  unsigned char* pValue3) override;
+    int userNumMemAbility(int* pValue1, int* pValue2, int* pValue3, int* pValue4, int* pValue5) override;
+    int readUserNumItem(int nIndex, UserNumItem* pItem) override;
+    int firmwareVersion(VersionInfo* pVersion) override;
+    int imei(char* szImei) override;
+    int serialNumber(char* szSerialNumber) override;
+    int portInfo(int nPortType, DevicePortInfo* pPort) override;
+    int deviceName(char* szDeviceName) override;
+    int numberOfCarrier(unsigned int* pCount) override;
+    int esn(EsnInfo* pEsn) override;
+    int voltage(unsigned int* pMillivolt) override;
+
+    int csRegState(RegStateInfo* pState) override;
+    int psRegState(RegStateInfo* pState) override;
+    int setCsRegReport(int nMode) override;
+    int setPsRegReport(int nMode) override;
+    int psState(int* pState) override;
+    int lteScInfo(LteScInfo* pInfo) override;
+    int currentPlmn(int* pMode, PlmnInfo* pPlmn) override;
+    int rowRssi(RowRssiInfo* pRssi) override;
+    int signalQuality(SignalQualityInfo* pQuality) override;
+    int lteSignalQuality(LteSignalQualityInfo* pQuality) override;
+    int ipAddress(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize) override;
+    int dns(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize) override;
+    int efFile(int nFile, char* szBuffer) override;
+    int prlVersion(char* szPrlVersion) override;
+
+    int smsCentre(int* pValue, unsigned short* szNumber, int nValue) override;
+    int messageCount(int* pCount, int nStorage) override;
+    int messageInfo(int* pInfo1, int* pInfo2, int nStorage) override;
+    int phonebookAbility(int* pUsed, int* pTotal) override;
+    int phonebookSize(int nPhonebook, int* pSize) override;
+    int phonebookCapacity(int nPhonebook, int* pCapacity) override;
+
+    // The status bar shows the network the modem is on (+COPS); the dial-up settings stay the host's.
+    int serviceName(QString* pName) override;
+    int networkType(QString* pType) override;
+    bool isLteNetwork() override;
+
     // Stops the monitor thread; the modems stay (a late call from another thread stays safe).
     static void shutdown();
+
+private:
+    // The operator and access technology; ucRAT stays kNoRat when the modem names none.
+    int network(PlmnInfo* pPlmn);
+
+    AtModem m_modem;
 };
 
 #endif
