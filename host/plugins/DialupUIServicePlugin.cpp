@@ -1,9 +1,9 @@
-// Stand-in of the host's dial-up service plugin: the profile in use, from the device profile.
+// Stand-in of the host's dial-up service plugin: the profile in use, from the device library's
+// backend (the host's settings in the device profile).
 #include "DialupUIServicePlugin.h"
 
+#include "DeviceBackend.h"
 #include "DeviceProfile.h"
-
-#include <QJsonObject>
 
 DialupUIServicePlugin::DialupUIServicePlugin(QObject* parent)
     : QObject(parent)
@@ -13,14 +13,7 @@ DialupUIServicePlugin::DialupUIServicePlugin(QObject* parent)
 
 int DialupUIServicePlugin::GetCurrentProfileName(QString* pProfileName)
 {
-    const QJsonObject entry = DeviceProfile::current()->value(QStringLiteral("DialupUIService")).toObject();
-    const QJsonValue name = entry.value(QStringLiteral("GetCurrentProfileName"));
-    int ret = 1;
-    if (name.isString()) {
-        ret = 0;
-        if (pProfileName)
-            *pProfileName = name.toString();
-    }
+    const int ret = DeviceBackend::current().currentProfileName(pProfileName);
     SimTrace::write(QStringLiteral("DialupUIService.GetCurrentProfileName -> %1").arg(ret));
     return ret;
 }

@@ -1,4 +1,5 @@
-// Stand-in of the host's dial-up service plugin: the profile in use, from the device profile.
+// Stand-in of the host's dial-up service plugin: the profile in use, from the device library's
+// backend (the host's settings in the device profile).
 #ifndef DIALUPUISERVICEPLUGIN_H
 #define DIALUPUISERVICEPLUGIN_H
 

@@ -1,9 +1,9 @@
-// Stand-in of the host's connection settings plugin: a dial-up profile's APN from the device profile.
+// Stand-in of the host's connection settings plugin: a dial-up profile's APN from the device library's
+// backend (the host's settings in the device profile).
 #include "NetConnectSettingPlugin.h"
 
+#include "DeviceBackend.h"
 #include "DeviceProfile.h"
-
-#include <QJsonObject>
 
 NetConnectSettingPlugin::NetConnectSettingPlugin(QObject* parent)
     : QObject(parent)
@@ -13,16 +13,7 @@ NetConnectSettingPlugin::NetConnectSettingPlugin(QObject* parent)
 
 int NetConnectSettingPlugin::GetProfile(QString profileName, DialupProfile* pProfile)
 {
-    const QJsonObject entry = DeviceProfile::current()->value(QStringLiteral("NetConnectSetting")).toObject();
-    const QJsonValue answer = entry.value(QStringLiteral("GetProfile"));
-    int ret = 1;
-    if (answer.isObject()) {
-        const QJsonObject fields = answer.toObject();
-        ret = fields.value(QStringLiteral("ret")).toInt(0);
-        // The APN is filled whatever the code: a plugin may fill the record and still fail.
-        if (pProfile && fields.contains(QStringLiteral("strAPN")))
-            pProfile->strAPN = fields.value(QStringLiteral("strAPN")).toString();
-    }
+    const int ret = DeviceBackend::current().profileApn(profileName, pProfile ? &pProfile->strAPN : nullptr);
     SimTrace::write(QStringLiteral("NetConnectSetting.GetProfile \"%1\" -> %2").arg(profileName).arg(ret));
     return ret;
 }

@@ -1,4 +1,5 @@
-// Stand-in of the host's connection settings plugin: a dial-up profile's APN from the device profile.
+// Stand-in of the host's connection settings plugin: a dial-up profile's APN from the device
+// library's backend (the host's settings in the device profile).
 #ifndef NETCONNECTSETTINGPLUGIN_H
 #define NETCONNECTSETTINGPLUGIN_H
 

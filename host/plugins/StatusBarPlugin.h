@@ -1,4 +1,5 @@
-// Stand-in of the host's status bar plugin: network name, type and the LTE decision from the profile.
+// Stand-in of the host's status bar plugin: network name, type and the LTE decision from the device
+// library's backend.
 #ifndef STATUSBARPLUGIN_H
 #define STATUSBARPLUGIN_H
 
@@ -18,7 +19,7 @@ public:
     bool IIsLTENetwork() override;
 
 private:
-    static int answerText(const QString& operation, QString* pText);
+    static int traced(const QString& operation, int ret);
 };
 
 #endif
