@@ -1,8 +1,12 @@
 // The device library in modem mode: every KORA_ function against the simulated modem, what standard AT
 // commands cannot give, the answer reuse window and what ends it, memories given back after a count,
-// and the device events 6000 and 6601 on the library's own thread.
+// the device events 6000 and 6601 on the library's own thread, the host plugins' answers under a
+// modem, and the call trace whatever the backend.
+#include "DialupUIServicePlugin.h"
 #include "ModemSim.h"
+#include "NetConnectSettingPlugin.h"
 #include "SimDevice.h"
+#include "StatusBarPlugin.h"
 #include "host/kora_sdk.h"
 
 #include <QtTest>
@@ -72,6 +76,22 @@ int record(int event, void*)
     return 1;
 }
 
+// A listener that asks the device's state when it hears of it, as the dialog does.
+int askStatusOnEvent(int, void*)
+{
+    int status = 0;
+    KORA_DevSrv_GetDevStatus(&status);
+    return 1;
+}
+
+QStringList linesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // "6000 6601": the events delivered so far, in order.
 QByteArray codesSoFar()
 {
@@ -102,6 +122,11 @@ private slots:
     void eventsOnTheLibraryThread();
     void tenTimeoutsMakeTheDeviceUnavailable();
     void missingPortFails();
+    void statusBarShowsTheModemsNetwork_data();
+    void statusBarShowsTheModemsNetwork();
+    void dialupSettingsStayTheHosts();
+    void traceLinesWhateverTheBackend_data();
+    void traceLinesWhateverTheBackend();
 
 private:
     std::unique_ptr<ModemSim> m_sim;
@@ -130,6 +155,8 @@ void tst_AtDevice::init()
 
 void tst_AtDevice::cleanup()
 {
+    qunsetenv("DIAG_SIM_TRACE");
+    KORA_DevSrv_UnRegisterDevMgrCallback(askStatusOnEvent);
     KORA_DevSrv_UnRegisterDevInitEventCallback(record);
     KORA_DevSrv_UnRegisterDevMgrCallback(record);
     SimDevice_WaitIdle();
@@ -534,6 +561,100 @@ void tst_AtDevice::missingPortFails()
     QCOMPARE(KORA_DevSrv_RegisterDevMgrCallback(record), 0);
     int status = 0;
     QVERIFY(KORA_DevSrv_GetDevStatus(&status) != 0);
+}
+
+void tst_AtDevice::statusBarShowsTheModemsNetwork_data()
+{
+    QTest::addColumn<Lines>("cops"); // the modem's +COPS? reply; empty for the script's own
+    QTest::addColumn<QString>("expected"); // name code:name | type code:type | LTE
+
+    // The profile in force (host.json) says "Nordwelle Mobil" on LTE: none of it may show through.
+    QTest::newRow("LTE, long name") << Lines() << "0:Nordwelle Mobil|0:LTE|true";
+    QTest::newRow("HSPA, another operator") << Lines{"+COPS: 0,0,\"Andere Netz\",6", "OK"}
+                                            << "0:Andere Netz|0:WCDMA|false";
+    QTest::newRow("GSM, short name") << Lines{"+COPS: 0,1,\"AndNetz\",0", "OK"} << "0:AndNetz|0:GSM|false";
+    QTest::newRow("EGPRS, numeric") << Lines{"+COPS: 1,2,\"26203\",3", "OK"} << "0:26203|0:EDGE|false";
+    QTest::newRow("no access technology given") << Lines{"+COPS: 0,0,\"Andere Netz\"", "OK"}
+                                                << "0:Andere Netz|5:preset|false";
+    QTest::newRow("registered nowhere") << Lines{"+COPS: 0", "OK"} << "5:preset|5:preset|false";
+    QTest::newRow("modem refuses") << Lines{"ERROR"} << "2:preset|2:preset|false";
+}
+
+void tst_AtDevice::statusBarShowsTheModemsNetwork()
+{
+    QFETCH(Lines, cops);
+    QFETCH(QString, expected);
+    if (!cops.isEmpty())
+        m_sim->setReply("AT+COPS?", cops);
+
+    StatusBarPlugin statusBar;
+    QString name = QStringLiteral("preset");
+    QString type = QStringLiteral("preset");
+    const int nameCode = statusBar.IGetServiceName(&name);
+    const int typeCode = statusBar.IGetNetworkType(&type);
+    const bool lte = statusBar.IIsLTENetwork();
+    QCOMPARE(QStringLiteral("%1:%2|%3:%4|%5").arg(nameCode).arg(name).arg(typeCode).arg(type).arg(lte ? "true" : "false"),
+             expected);
+}
+
+void tst_AtDevice::dialupSettingsStayTheHosts()
+{
+    DialupUIServicePlugin dialup;
+    NetConnectSettingPlugin settings;
+    QString name;
+    QCOMPARE(dialup.GetCurrentProfileName(&name), 0);
+    QCOMPARE(name, QStringLiteral("Nordwelle Internet"));
+    DialupProfile profile;
+    QCOMPARE(settings.GetProfile(name, &profile), 0);
+    QCOMPARE(profile.strAPN, QStringLiteral("internet.nordwelle.example"));
+    QVERIFY(m_sim->received().isEmpty());
+}
+
+void tst_AtDevice::traceLinesWhateverTheBackend_data()
+{
+    QTest::addColumn<bool>("modem");
+    QTest::addColumn<QStringList>("expected");
+
+    // Name, by-value arguments, return code: the same line shape from either backend; the registration's
+    // line comes before what the event it starts makes the listener ask.
+    const QString ip = QStringLiteral("NetSrv_GetIPAddress \"LT4G-M2\" \"Nordwelle \\\"Internet\\\"\" 64 -> 0");
+    QTest::newRow("profile") << false
+                             << QStringList{"DevSrv_RegisterDevMgrCallback -> 0", "DevSrv_GetDevStatus -> 0",
+                                            "NetSrv_SetCSRegReport 2 -> 0", ip, "DevSrv_GetPinStatus 0 -> 0",
+                                            "DevSrv_GetVoltage -> 1", "StatusBar.IIsLTENetwork -> true",
+                                            "DevSrv_UnRegisterDevMgrCallback -> 0"};
+    QTest::newRow("modem") << true
+                           << QStringList{"DevSrv_RegisterDevMgrCallback -> 0", "DevSrv_GetDevStatus -> 0",
+                                          "NetSrv_SetCSRegReport 2 -> 0", ip, "DevSrv_GetPinStatus 0 -> 0",
+                                          "DevSrv_GetVoltage -> 4", "StatusBar.IIsLTENetwork -> true",
+                                          "DevSrv_UnRegisterDevMgrCallback -> 0"};
+}
+
+void tst_AtDevice::traceLinesWhateverTheBackend()
+{
+    QFETCH(bool, modem);
+    QFETCH(QStringList, expected);
+    if (!modem) {
+        qunsetenv("DIAG_MODEM_PORT");
+        qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/trace-profile.json");
+    }
+    const QString tracePath = m_folder->filePath(QStringLiteral("trace.txt"));
+    qputenv("DIAG_SIM_TRACE", QFile::encodeName(tracePath));
+
+    KORA_DevSrv_RegisterDevMgrCallback(askStatusOnEvent);
+    SimDevice_WaitIdle();
+    KORA_NetSrv_SetCSRegReport(2);
+    char address[64];
+    KORA_NetSrv_GetIPAddress("LT4G-M2", "Nordwelle \"Internet\"", address, int(sizeof address));
+    unsigned status = 0;
+    unsigned char v1 = 0, v2 = 0, v3 = 0;
+    KORA_DevSrv_GetPinStatus(0, &status, &v1, &v2, &v3);
+    unsigned voltage = 0;
+    KORA_DevSrv_GetVoltage(&voltage);
+    StatusBarPlugin().IIsLTENetwork();
+    KORA_DevSrv_UnRegisterDevMgrCallback(askStatusOnEvent);
+
+    QCOMPARE(linesOf(tracePath), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_AtDevice)

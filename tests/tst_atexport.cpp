@@ -1,6 +1,7 @@
 // diagnostics-host against the simulated modem: the export of a run on DIAG_MODEM_PORT (set directly or
-// through --modem) must match the golden report byte for byte; a missing port gives the report of a
-// device that answers nothing, and the host still succeeds.
+// through --modem) must match the golden report byte for byte; the network rows are the modem's, not
+// the profile's; a missing port gives the report of a device that answers nothing, and the host still
+// succeeds.
 #include "ModemSim.h"
 
 #include <QtTest>
@@ -79,14 +80,19 @@ void tst_AtExport::exportMatchesGolden_data()
     QTest::addColumn<bool>("byOption"); // --modem PORT, or DIAG_MODEM_PORT set by the caller
     QTest::addColumn<QString>("port");  // "" for the simulator's pseudo-terminal
     QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("overlay"); // a script laid over the LTE modem's, or ""
     QTest::addColumn<QString>("golden");
 
-    QTest::newRow("port in the environment") << false << QString() << QStringList() << fixture("lte-modem.txt");
-    QTest::newRow("--modem") << true << QString() << QStringList() << fixture("lte-modem.txt");
+    QTest::newRow("port in the environment") << false << QString() << QStringList() << QString()
+                                             << fixture("lte-modem.txt");
+    QTest::newRow("--modem") << true << QString() << QStringList() << QString() << fixture("lte-modem.txt");
     QTest::newRow("--modem, after a refresh of the last tab")
         << true << QString() << QStringList{QStringLiteral("--tab"), QStringLiteral("3"), QStringLiteral("--refresh")}
-        << fixture("lte-modem.txt");
-    QTest::newRow("port missing") << false << QStringLiteral("/nonexistent/ttyUSB2") << QStringList()
+        << QString() << fixture("lte-modem.txt");
+    // The profile's status bar says "Nordwelle Mobil" on LTE; the modem is elsewhere.
+    QTest::newRow("--modem, another operator, no LTE") << true << QString() << QStringList()
+                                                       << fixture("umts-network.json") << fixture("umts-network.txt");
+    QTest::newRow("port missing") << false << QStringLiteral("/nonexistent/ttyUSB2") << QStringList() << QString()
                                   << fixture("missing-modem.txt");
 }
 
@@ -95,7 +101,11 @@ void tst_AtExport::exportMatchesGolden()
     QFETCH(bool, byOption);
     QFETCH(QString, port);
     QFETCH(QStringList, extra);
+    QFETCH(QString, overlay);
     QFETCH(QString, golden);
+    QString error;
+    if (!overlay.isEmpty())
+        QVERIFY2(m_sim->loadScript(overlay, &error), qPrintable(error));
     if (port.isEmpty())
         port = m_work->filePath(QStringLiteral("ttyUSB2"));
 
