@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -36,6 +37,21 @@ void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
         std::abort();
 }
 
+// Every input rewrites a file: in a folder in memory that costs less than the parse itself, on a disk
+// file system the truncation alone costs more. TMPDIR, when set, still decides.
+QTemporaryDir* makeScratch()
+{
+    const QString pattern = QStringLiteral("/diag-fuzz-XXXXXX");
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && memory.isDir() && memory.isWritable()) {
+        QTemporaryDir* scratch = new QTemporaryDir(memory.filePath() + pattern);
+        if (scratch->isValid())
+            return scratch;
+        delete scratch;
+    }
+    return new QTemporaryDir(QDir::tempPath() + pattern);
+}
+
 void removeScratch()
 {
     delete g_scratch;
@@ -49,6 +65,9 @@ void FuzzEnvironment::start(const char* programName)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A trace file would grow by a line per device call for the whole run.
     qunsetenv("DIAG_SIM_TRACE");
+    // Log lines carry the local time; without TZ the C library checks the zone file for every one.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     g_verbose = !qEnvironmentVariableIsEmpty("DIAG_FUZZ_VERBOSE");
     qInstallMessageHandler(handler);
 
@@ -59,7 +78,7 @@ void FuzzEnvironment::start(const char* programName)
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
 
-    g_scratch = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/diag-fuzz-XXXXXX"));
+    g_scratch = makeScratch();
     if (!g_scratch->isValid())
         fail("cannot create a scratch folder");
     std::atexit(removeScratch);

@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes as DiagnosisConfig.xml, read by the parser on its own and then through
 // the plugin as the host drives it (Init, ShowWindow, every tab, Refresh, export, close, teardown).
+#include "ConfigParserRun.h"
 #include "FuzzEnvironment.h"
 
 #include "DiagnosticsConfigParse.h"
@@ -9,7 +10,6 @@
 #include "HostCore.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
@@ -21,40 +21,9 @@
 
 namespace
 {
-const char kConfigName[] = "DiagnosisConfig.xml";
 const int kReleaseLimit = 64;
 
-QString g_configPath;
 QString g_exportPath;
-
-// What the parser hands out must hold together whatever the file said.
-void inspectCollections(DiagnosticsConfigParse* parse)
-{
-    const QList<TabDetails>* tabs = parse->GetTabInformation();
-    if (!tabs || !parse->GetSettingInformation() || !parse->GetDeviceCustomizationInformation())
-        FuzzEnvironment::fail("a parser collection is missing after construction");
-    for (const TabDetails& tab : *tabs) {
-        if (!tab.pItemList)
-            FuzzEnvironment::fail("a loaded tab has no item list");
-    }
-    const QHash<QString, QString>* customization = parse->GetDeviceCustomizationInformation();
-    if (customization->size() > 1 || (customization->size() == 1 && !customization->contains("simmsgprompt")))
-        FuzzEnvironment::fail("the device customization holds something besides simmsgprompt");
-}
-
-void parseAlone()
-{
-    DiagnosticsConfigParse* parse = DiagnosticsConfigParse::GetInstance();
-    if (!parse)
-        FuzzEnvironment::fail("no parser instance");
-    const int result = parse->LoadFile(QString::fromLatin1(kConfigName));
-    if (result != 0 && result != 3)
-        FuzzEnvironment::fail("LoadFile answered neither 0 nor 3");
-    inspectCollections(parse);
-    // One GetInstance: the count goes back to 0, then the next release deletes.
-    DiagnosticsConfigParse::DestroyInstance();
-    DiagnosticsConfigParse::DestroyInstance();
-}
 
 // Every page once, as a person clicking through the tabs, then Refresh and an export.
 void driveDialog(DiagnosticsUIPlugin* plugin, QWidget* parent)
@@ -126,13 +95,8 @@ void runPlugin()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     FuzzEnvironment::start(argc && *argc > 0 ? (*argv)[0] : nullptr);
-    const QString root = FuzzEnvironment::scratchFolder();
-    const QString folder = root + QStringLiteral("/plugins/DiagnosisPlugin");
-    if (!QDir().mkpath(folder))
-        FuzzEnvironment::fail("cannot create the plugin folder");
-    g_configPath = folder + QLatin1Char('/') + QLatin1String(kConfigName);
-    g_exportPath = root + QStringLiteral("/export.txt");
-    FuzzEnvironment::setVariable("DIAG_PLUGIN_LIBRARY_PATH", root);
+    ConfigParserRun::prepare();
+    g_exportPath = FuzzEnvironment::scratchFolder() + QStringLiteral("/export.txt");
 
     // The device is fixed for the run: a registered LTE modem unless the caller names another profile.
     if (qEnvironmentVariableIsEmpty("DIAG_DEVICE_PROFILE"))
@@ -154,11 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!FuzzEnvironment::writeFile(g_configPath, data, size))
-        FuzzEnvironment::fail("cannot write the configuration file");
-    parseAlone();
-    if (FuzzEnvironment::liveParsers() != 0)
-        FuzzEnvironment::fail("the parser outlived its own releases");
+    ConfigParserRun::parseAlone(data, size);
     runPlugin();
     return 0;
 }
