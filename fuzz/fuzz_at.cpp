@@ -1,0 +1,149 @@
+// Fuzz target: arbitrary bytes as what a modem sends on its AT port (a USB device can send anything).
+// The first line of an input is the command in flight ("AT+CREG?"), the rest the port's bytes: they go
+// through the line splitter, the echo and unsolicited-line filter, the final result classifier, the
+// field splitter and every reply parser, as the channel and the device library take a reply apart.
+#include "FuzzEnvironment.h"
+
+#include "AtFields.h"
+#include "AtLineSplitter.h"
+#include "AtReplyParser.h"
+#include "AtResultCode.h"
+#include "AtUrcFilter.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+using Lines = QList<QByteArray>;
+
+// What the splitter promises for every line, whatever the bytes.
+void checkLine(const QByteArray& line)
+{
+    if (line.isEmpty())
+        FuzzEnvironment::fail("the splitter gave an empty line");
+    if (line.size() > AtLineSplitter::kMaxLineLength)
+        FuzzEnvironment::fail("the splitter gave a line longer than its limit");
+    if (line.contains('\r') || line.contains('\n') || line.contains('\0'))
+        FuzzEnvironment::fail("a line still holds a terminator or a NUL byte");
+    if (line != line.trimmed())
+        FuzzEnvironment::fail("a line has blanks at an end");
+}
+
+// A port hands its bytes over in reads of any size: the lines must not depend on where they were cut.
+Lines splitInPieces(const QByteArray& stream)
+{
+    AtLineSplitter whole;
+    const Lines lines = whole.feed(stream);
+    AtLineSplitter pieces;
+    Lines pieceLines;
+    // Piece sizes from 1 to 7 bytes, a different pattern for each input length.
+    int piece = int(stream.size() % 7);
+    for (int at = 0; at < stream.size(); at += piece) {
+        piece = piece % 7 + 1;
+        pieceLines += pieces.feed(stream.mid(at, piece));
+    }
+    if (lines != pieceLines || whole.pending() != pieces.pending())
+        FuzzEnvironment::fail("the lines depend on how the bytes were cut into reads");
+    if (whole.pending().size() >= AtLineSplitter::kMaxLineLength)
+        FuzzEnvironment::fail("the splitter holds a line past its limit");
+    for (const QByteArray& line : lines)
+        checkLine(line);
+    return lines;
+}
+
+void readFields(const QByteArray& line)
+{
+    const AtFields fields = AtFields::parse(line);
+    // One index past each end too: a parser asks for fields a short line does not have.
+    for (int i = -1; i <= fields.count(); ++i) {
+        int value = 0;
+        fields.text(i);
+        fields.isQuoted(i);
+        fields.isEmpty(i);
+        fields.number(i, &value);
+        fields.number(i, &value, 16);
+    }
+    AtResultCode::cmeCodeForText(line);
+    AtResultCode::cmsCodeForText(line);
+}
+
+// Every parser on the lines of one reply, as the device library would ask for them.
+void parseReply(const Lines& lines, const QByteArray& command)
+{
+    const QByteArray prefix = AtUrcFilter::commandPrefix(command);
+    AtRegistration registration;
+    for (const QByteArray& kind : {QByteArray("+CREG"), QByteArray("+CGREG"), QByteArray("+CEREG"), prefix})
+        AtReplyParser::registration(lines, kind, &registration);
+    int state = 0;
+    AtReplyParser::attach(lines, &state);
+    AtOperator network;
+    AtReplyParser::currentOperator(lines, &network);
+    AtSignal signal;
+    AtReplyParser::signal(lines, &signal);
+    AtExtendedSignal extended;
+    AtReplyParser::extendedSignal(lines, &extended);
+    QList<AtContext> contexts;
+    AtReplyParser::contexts(lines, &contexts);
+    const int cid = contexts.isEmpty() ? 1 : contexts.first().cid;
+    QList<QByteArray> addresses;
+    AtReplyParser::addresses(lines, cid, &addresses);
+    QList<QByteArray> dns;
+    AtReplyParser::dnsServers(lines, cid, &dns);
+    QByteArray text;
+    AtReplyParser::pinState(lines, &text);
+    AtSimResponse sim;
+    AtReplyParser::simResponse(lines, &sim);
+    int type = 0;
+    AtReplyParser::serviceCentre(lines, &text, &type);
+    AtStorage phonebook;
+    AtReplyParser::phonebookStorage(lines, &phonebook);
+    QList<AtStorage> storages;
+    AtReplyParser::messageStorages(lines, &storages);
+    AtReplyParser::messageStorageCounts(lines, &storages);
+    QList<AtOwnNumber> numbers;
+    AtReplyParser::ownNumbers(lines, &numbers);
+    AtReplyParser::characterSet(lines, &text);
+    QList<QByteArray> capabilities;
+    AtReplyParser::capabilities(lines, &capabilities);
+    AtReplyParser::identity(lines, prefix, &text);
+    QByteArray meid;
+    AtReplyParser::esn(lines, &text, &meid);
+}
+
+// The lines as the channel sorts them: a final result ends one reply and the lines after it make the
+// next; echo before the reply's first line is dropped, unsolicited lines are kept apart.
+void takeApart(const Lines& lines, const QByteArray& command)
+{
+    Lines reply;
+    for (const QByteArray& line : lines) {
+        readFields(line);
+        if (AtResultCode::classify(line).kind != AtResultCode::Kind::None) {
+            parseReply(reply, command);
+            reply.clear();
+        } else if (reply.isEmpty() && AtUrcFilter::isEcho(line, command)) {
+            continue;
+        } else if (AtUrcFilter::isUnsolicited(line, command)) {
+            // A registration report arrives unsolicited and is read with the same parser.
+            parseReply({line}, command);
+        } else {
+            reply.append(line);
+        }
+    }
+    parseReply(reply, command);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
+    const int end = input.indexOf('\n');
+    const QByteArray command = end < 0 ? QByteArray("AT") : input.left(end).trimmed();
+    const QByteArray stream = end < 0 ? input : input.mid(end + 1);
+
+    takeApart(splitInPieces(stream), command);
+    return 0;
+}
