@@ -3,6 +3,8 @@
 #include "DiagnosticsConfigParse.h"
 #include "LogCapture.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -89,7 +91,10 @@ private slots:
     void loadFile();
     void shippedConfiguration_data();
     void shippedConfiguration();
+    void encodings_data();
+    void encodings();
     void loadTwiceAppends();
+    void refusedFileKeepsEarlierLoad();
     void logLines();
     void singletonCounting();
     void releasedParserStaysUsable();
@@ -173,12 +178,19 @@ void tst_ConfigParse::loadFile_data()
     QTest::newRow("folder in place of the file")
         << "device.json" << "folder.xml" << 3 << QStringList() << "" << "" << "Error open file:" + folderPath
         << "readFile";
+    // A document type is refused before the root: its entities could expand without bound.
     QTest::newRow("entity expansion bomb")
-        << "device.json" << "entity_bomb.xml" << 3 << QStringList{"Device|IDS_TAB_DEVICE|1{}"} << "" << ""
-        << "GroupInfo Read Error" << "Read Error: n";
-    QTest::newRow("external entity not resolved")
-        << "device.json" << "external_entity.xml" << 0 << QStringList() << "" << "simmsgprompt=[]"
-        << "populateHash: called" << "Read Error";
+        << "device.json" << "entity_bomb.xml" << 3 << QStringList() << "" << "" << "Read Error: n"
+        << "populateHash";
+    QTest::newRow("one entity referenced many times")
+        << "device.json" << "entity_fanned.xml" << 3 << QStringList() << "" << "" << "Read Error: n"
+        << "populateHash";
+    QTest::newRow("external entity")
+        << "device.json" << "external_entity.xml" << 3 << QStringList() << "" << "" << "Read Error: n"
+        << "populateHash";
+    QTest::newRow("markup in the wording")
+        << "device.json" << "wording_markup.xml" << 0 << QStringList{"Device|IDS_TAB_DEVICE|1{IMEI|IDS_IMEI|1}"}
+        << "" << "simmsgprompt=UIMxcard" << "populateHash: called" << "Read Error";
     QTest::newRow("encoding named by the document")
         << "device.json" << "latin1.xml" << 0 << QStringList() << "" << QString::fromUtf8("simmsgprompt=Carte SIM é")
         << "populateHash: called" << "Read Error";
@@ -244,6 +256,75 @@ void tst_ConfigParse::shippedConfiguration()
         QCOMPARE(settings->value(row), QStringLiteral("true"));
     QCOMPARE(settings->size(), cdmaRows.size() + 1);
     QCOMPARE(describeHash(fresh.parser->GetDeviceCustomizationInformation()), "simmsgprompt=" + wording);
+}
+
+void tst_ConfigParse::encodings_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("lineEnd");
+
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << "\n";
+    QTest::newRow("UTF-8, CR LF") << QByteArray("UTF-8") << "\r\n";
+    // U+010D is the bytes 0D 01 in UTF-16LE: a text-mode read would drop the 0D.
+    QTest::newRow("UTF-16LE") << QByteArray("UTF-16LE") << "\n";
+    QTest::newRow("UTF-16BE, CR LF") << QByteArray("UTF-16BE") << "\r\n";
+}
+
+void tst_ConfigParse::encodings()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, lineEnd);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("plugins/DiagnosisPlugin"));
+    const QStringList lines = {
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(codec.startsWith("UTF-16") ? "UTF-16" : "UTF-8"),
+        "<koradoc>",
+        QString::fromUtf8("    <tab name=\"čtvrté\" resourceID=\"IDS_FOURTH\">"),
+        QString::fromUtf8("        <item name=\"Zkouška\" resourceID=\"IDS_TEST\"/>"),
+        "    </tab>",
+        "    <tab name=\"After\" resourceID=\"IDS_AFTER\"/>",
+        "</koradoc>",
+        ""};
+    const QString text = lines.join(lineEnd);
+    QByteArray bytes;
+    if (codec == "UTF-8") {
+        bytes = text.toUtf8();
+    } else {
+        // A byte-order mark, then each code unit in the named byte order.
+        const bool little = codec == "UTF-16LE";
+        for (const QChar c : QString(QChar(QChar::ByteOrderMark)) + text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+    }
+    QFile file(dir.filePath("plugins/DiagnosisPlugin/DiagnosisConfig.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+
+    ScopedEnv library("DIAG_PLUGIN_LIBRARY_PATH", dir.path());
+    ScopedEnv device("DIAG_DEVICE_PROFILE", kDataDir + "/device.json");
+    FreshParser fresh;
+    QCOMPARE(fresh.parser->LoadFile("DiagnosisConfig.xml"), 0);
+    QCOMPARE(describeTabs(fresh.parser->GetTabInformation()),
+             QStringList({QString::fromUtf8("čtvrté|IDS_FOURTH|1{Zkouška|IDS_TEST|1}"), "After|IDS_AFTER|1{}"}));
+}
+
+void tst_ConfigParse::refusedFileKeepsEarlierLoad()
+{
+    FreshParser fresh;
+    LogCapture log;
+    QCOMPARE(fresh.parser->LoadFile("show_flags.xml"), 0);
+    const QStringList loaded = describeTabs(fresh.parser->GetTabInformation());
+    QCOMPARE(loaded.size(), 4);
+    QCOMPARE(fresh.parser->LoadFile("entity_fanned.xml"), 3);
+    QVERIFY(anyLineEndsWith(log.lines(), "readFile: Read Error: n"));
+    QCOMPARE(describeTabs(fresh.parser->GetTabInformation()), loaded);
+    QVERIFY(describeHash(fresh.parser->GetDeviceCustomizationInformation()).isEmpty());
 }
 
 void tst_ConfigParse::loadTwiceAppends()

@@ -84,7 +84,9 @@ int DiagnosticsConfigParse::LoadFile(QString fileName)
         return 3;
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // As bytes: the XML reader handles line ends itself, and a text-mode open would drop every 0x0D
+    // byte before decoding (a UTF-16 file holds them inside characters).
+    if (!file.open(QIODevice::ReadOnly)) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error open file:%s",
                               path.toLocal8Bit().constData());
         return 3;
@@ -146,7 +148,8 @@ bool DiagnosticsConfigParse::readFile(QXmlStreamReader& reader)
     bool result = true;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.hasError()) {
+        // The configuration never needs a DTD; its entities could expand a small file into gigabytes.
+        if (reader.hasError() || reader.isDTD()) {
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Read Error: n");
             return false;
         }
@@ -196,7 +199,8 @@ void DiagnosticsConfigParse::populateHash(QXmlStreamReader& reader)
             m_strCustomizeMatch = "true";
     } else if (name == QLatin1String("simmsgprompt") && m_strCustomizeMatch == QLatin1String("true")) {
         m_strCustomizeMatch = "false";
-        m_strItemValue = reader.readElementText();
+        // Markup inside the wording (UIM<b>x</b>card) is read as its text, not taken as a broken file.
+        m_strItemValue = reader.readElementText(QXmlStreamReader::IncludeChildElements);
         // A wording cut short by a broken file must not replace one read in full before it.
         if (m_pHashDeviceCustomization && !reader.hasError())
             m_pHashDeviceCustomization->insert("simmsgprompt", m_strItemValue);
