@@ -125,15 +125,15 @@ void tst_BadConfig::dialogOpensWithWhatLoaded_data()
         << "complete.xml" << "<tab name=\"Network status\"" << 3 << QStringList{device, sim} << false;
     QTest::newRow("cut before the root end tag")
         << "complete.xml" << "</koradoc>" << 3 << QStringList{device, sim, status} << true;
-    // The wording block is never reached: the empty wording replaces the SIM tab's title.
+    // The wording block is never reached: the SIM tab keeps its own title.
     QTest::newRow("shipped file cut before its wording")
-        << "shipped" << "<common>" << 3 << QStringList{device, "IDS_TAB_NETWORK_SETTINGS", "", status} << true;
+        << "shipped" << "<common>" << 3 << QStringList{device, "IDS_TAB_NETWORK_SETTINGS", sim, status} << true;
     QTest::newRow("empty file") << "empty" << "" << 3 << QStringList() << false;
     QTest::newRow("wrong root") << "wrong-root.xml" << "" << 0 << QStringList() << false;
     QTest::newRow("not XML") << "not-xml.txt" << "" << 3 << QStringList() << false;
-    QTest::newRow("entity bomb in attributes") << "entity-bomb.xml" << "" << 3 << QStringList{device} << false;
-    QTest::newRow("entity bomb in the wording")
-        << "entity-bomb-text.xml" << "" << 3 << QStringList{device, ""} << false;
+    // A document type is refused before anything is read.
+    QTest::newRow("entity bomb in attributes") << "entity-bomb.xml" << "" << 3 << QStringList() << false;
+    QTest::newRow("entity bomb in the wording") << "entity-bomb-text.xml" << "" << 3 << QStringList() << false;
     QTest::newRow("10 MB attributes") << "huge-attribute.xml" << "" << 0 << QStringList{device, status} << false;
     QTest::newRow("tab nested in a tab") << "nested-tab.xml" << "" << 0 << QStringList{device, sim} << false;
     QTest::newRow("duplicate names")

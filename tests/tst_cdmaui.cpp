@@ -2,6 +2,7 @@
 // refresh, dialog lifetime and the text export.
 #include "DiagnosticsCdmaUI.h"
 #include "DiagnosticsConfigParse.h"
+#include "DiagnosticsUILogic.h"
 #include "HostCore.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
@@ -198,7 +199,8 @@ private:
 
 QHash<QString, QString>* tst_CdmaUI::settings()
 {
-    // Borrow the parser's live settings, which the dialog reads each time it is opened.
+    // Borrow the parser's live settings, which the dialog reads each time it is opened; the suite
+    // holds the parser for its whole run (initTestCase).
     DiagnosticsConfigParse* parser = DiagnosticsConfigParse::GetInstance();
     QHash<QString, QString>* hash = parser->GetSettingInformation();
     DiagnosticsConfigParse::DestroyInstance();
@@ -340,7 +342,10 @@ void tst_CdmaUI::initTestCase()
 
     HostCore::setMessageSink([this](const HostMessageRecord& record) { m_messages << record; });
 
-    // The first instance loads the fixture configuration; keep its settings to restore after each test.
+    // The service loads the fixture configuration once; the suite holds it and the parser throughout,
+    // so that every dialog instance reads the settings the tests patch. Keep them to restore after each test.
+    QVERIFY(DiagnosticsUILogic::GetInstance());
+    QVERIFY(DiagnosticsConfigParse::GetInstance());
     QVERIFY(DiagnosticsCdmaUI::CreateInstance());
     DiagnosticsCdmaUI::DestroyInstance();
     m_savedSettings = *settings();
@@ -351,6 +356,8 @@ void tst_CdmaUI::initTestCase()
 void tst_CdmaUI::cleanupTestCase()
 {
     HostCore::setMessageSink(nullptr);
+    DiagnosticsConfigParse::DestroyInstance();
+    DiagnosticsUILogic::Destroy();
 }
 
 void tst_CdmaUI::init()

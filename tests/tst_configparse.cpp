@@ -13,15 +13,11 @@ const QString kDataDir = QStringLiteral(DIAG_TEST_DATA_DIR "/parser");
 const QString kLongName = QStringLiteral("L0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"
                                          "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDE");
 
-// One parser for one test: taken once, then released twice so that it is deleted at the end.
+// One parser for one test: taken once, released (and so deleted) at the end.
 struct FreshParser
 {
     DiagnosticsConfigParse* parser = DiagnosticsConfigParse::GetInstance();
-    ~FreshParser()
-    {
-        DiagnosticsConfigParse::DestroyInstance();
-        DiagnosticsConfigParse::DestroyInstance();
-    }
+    ~FreshParser() { DiagnosticsConfigParse::DestroyInstance(); }
 };
 
 // Sets an environment variable for one scope.
@@ -374,7 +370,7 @@ void tst_ConfigParse::singletonCounting()
     QCOMPARE(DiagnosticsConfigParse::GetInstance(), first);
     QCOMPARE(log.count(created), 1);
 
-    DiagnosticsConfigParse::DestroyInstance();
+    // Each holder releases what it took: the last release deletes the instance.
     DiagnosticsConfigParse::DestroyInstance();
     QCOMPARE(log.count(deleted), 0);
     QCOMPARE(first->GetTabInformation()->size(), 0); // still alive and usable
@@ -383,11 +379,9 @@ void tst_ConfigParse::singletonCounting()
     DiagnosticsConfigParse::DestroyInstance(); // nothing left to release
     QCOMPARE(log.count(deleted), 1);
 
-    // After deletion the next take creates a new instance, and one more release than takes deletes it.
+    // After deletion the next take creates a new instance, and its one release deletes it.
     DiagnosticsConfigParse::GetInstance();
     QCOMPARE(log.count(created), 2);
-    DiagnosticsConfigParse::DestroyInstance();
-    QCOMPARE(log.count(deleted), 1);
     DiagnosticsConfigParse::DestroyInstance();
     QCOMPARE(log.count(deleted), 2);
     QCOMPARE(log.count("ReleaseData: called"), 2);

@@ -58,8 +58,7 @@ public:
     ServiceRef() : m_logic(DiagnosticsUILogic::GetInstance()) {}
     ~ServiceRef()
     {
-        // The first release balances GetInstance, the second deletes the instance.
-        DiagnosticsUILogic::Destroy();
+        // The release balances GetInstance and deletes the instance.
         DiagnosticsUILogic::Destroy();
     }
     ServiceRef(const ServiceRef&) = delete;
@@ -345,10 +344,10 @@ void tst_UILogic::singletonCounts()
     QCOMPARE(second, first.data());
     QCOMPARE(DiagnosticsUILogic::m_iInstanceCount, 2);
 
-    DiagnosticsUILogic::Destroy();
+    // Each holder releases what it took: the last release deletes the service.
     DiagnosticsUILogic::Destroy();
     QVERIFY(first);
-    QCOMPARE(DiagnosticsUILogic::m_iInstanceCount, 0);
+    QCOMPARE(DiagnosticsUILogic::m_iInstanceCount, 1);
 
     DiagnosticsUILogic::Destroy();
     QVERIFY(!first);

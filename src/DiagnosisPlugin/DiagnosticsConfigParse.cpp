@@ -67,12 +67,13 @@ void DiagnosticsConfigParse::DestroyInstance()
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_pInstance)
         return;
-    // The count is left as it is on deletion: the holders' releases are one more than their takes.
-    if (m_iInstanceCount <= 0) {
+    // Every holder releases exactly what it took: the last release deletes the instance, so the
+    // host's teardown leaves nothing behind and a later Init reads the file afresh.
+    if (m_iInstanceCount > 0)
+        --m_iInstanceCount;
+    if (m_iInstanceCount == 0) {
         delete m_pInstance;
         m_pInstance = nullptr;
-    } else {
-        --m_iInstanceCount;
     }
 }
 

@@ -220,10 +220,11 @@ void DiagnosticsUILogic::Destroy()
 {
     if (!_Instance)
         return;
-    if (m_iInstanceCount > 0) {
+    // The last holder's release deletes the service (and with it its reference on the parser).
+    if (m_iInstanceCount > 0)
         --m_iInstanceCount;
+    if (m_iInstanceCount > 0)
         return;
-    }
     delete _Instance;
     _Instance = nullptr;
 }

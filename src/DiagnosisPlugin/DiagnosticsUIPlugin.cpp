@@ -140,8 +140,11 @@ void DiagnosticsUIPlugin::UnSDKRegisterEvent()
     DiagnosticsLog::writeUntimed(kSourcePath, __func__, "%s: %s called");
     // Asked afresh, not through the stored reference: OnDestroy may already have dropped it.
     DiagnosticsUILogic* logic = DiagnosticsUILogic::GetInstance();
-    if (logic)
+    if (logic) {
         logic->UnRegisterDevice();
+        // The reference taken here is released here; the host's teardown must leave nothing alive.
+        DiagnosticsUILogic::Destroy();
+    }
     DiagnosticsLog::writeUntimed(kSourcePath, __func__, "%s: %s exit");
 }
 
@@ -303,8 +306,7 @@ bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
     m_phboxLayoutTop = nullptr;
     m_pvboxLayoutMain = nullptr;
     m_ppushButtonSave = nullptr;
-    // Only the reference goes; the CDMA singleton itself is released by destroy().
-    m_pDiagnosticsCdmaUI = nullptr;
+    // The CDMA dialog reference stays: Notify must still close that dialog, and destroy() release it.
 
     if (createDiagWidget(parent) != kResultOk) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is failed");
