@@ -84,8 +84,8 @@ private slots:
 
     void tabSwitchLoadsOnce_data();
     void tabSwitchLoadsOnce();
-    void refreshMatchesTitleExactly_data();
-    void refreshMatchesTitleExactly();
+    void refreshReloadsCurrentPage_data();
+    void refreshReloadsCurrentPage();
     void unavailableDeviceShowsUnknown();
     void rightToLeftMovesMinusOnTabSwitchOnly();
     void networkStatusFollowsTechnology();
@@ -94,8 +94,7 @@ private slots:
     void tabChangeWithoutDialog();
 
     void cancelClosesAndDeletes();
-    void earlierDialogClosingKeepsTheNewer();
-    void earlierDialogOutlivingTheNewer();
+    void secondShowWindowClosesTheFirst();
 
 private:
     QLabel* label(PluginHarness& harness, const QString& item, bool value = true);
@@ -259,8 +258,9 @@ void tst_NetworkDialog::customization_data()
                                       << "Messages in SIM/USIM" << "Contacts in SIM/USIM";
     QTest::newRow("device wording") << "config-custom" << true << QStringList({"Gerät", "Card"})
                                     << "Messages in Card" << "Contacts in Card";
-    QTest::newRow("no prompt") << "config-bare" << true << QStringList({"Gerät", ""}) << "Messages in "
-                               << "Contacts in ";
+    // No wording applies: the standard one stays.
+    QTest::newRow("no prompt") << "config-bare" << true << QStringList({"Gerät", "SIM card"})
+                               << "Messages in SIM/USIM" << "Contacts in SIM/USIM";
     QTest::newRow("keys mode") << "config-custom" << false << QStringList({"IDS_TAB_DEVICE", "Card"})
                                << "IDS_DIAG_SIM_MESSAGES" << "IDS_DIAG_SIM_CONTACTS";
     QTest::newRow("no SIM tab") << "config-export" << true << QStringList({"Card", "Network status"})
@@ -286,6 +286,13 @@ void tst_NetworkDialog::customization()
     QLabel* contactsLabel = label(harness, "Contacts in SIM/USIM", false);
     QCOMPARE(messagesLabel ? messagesLabel->text() : QString("<no label>"), messages);
     QCOMPARE(contactsLabel ? contactsLabel->text() : QString("<no label>"), contacts);
+    // Whatever its title, a switch to the card page fills that page.
+    if (contactsLabel) {
+        QWidget* page = harness.frame()->findChild<QWidget*>("DiagnosticsUIPlugin_SIM/USIMTab");
+        QVERIFY(page);
+        tabs(harness)->setCurrentIndex(tabs(harness)->indexOf(page));
+        QCOMPARE(value(harness, "Contacts in SIM/USIM"), QStringLiteral("3/250"));
+    }
 }
 
 void tst_NetworkDialog::setNewLayout_data()
@@ -459,16 +466,14 @@ void tst_NetworkDialog::isLTENetwork()
 void tst_NetworkDialog::tabSwitchLoadsOnce_data()
 {
     QTest::addColumn<bool>("translated");
-    QTest::addColumn<bool>("statusReloads");
-    // The Network status page stays unmarked only where its title key translates to the tab's name.
-    QTest::newRow("keys mode") << false << false;
-    QTest::newRow("translated") << true << true;
+    // The Network status page stays unmarked in every language, whatever its title.
+    QTest::newRow("keys mode") << false;
+    QTest::newRow("translated") << true;
 }
 
 void tst_NetworkDialog::tabSwitchLoadsOnce()
 {
     QFETCH(bool, translated);
-    QFETCH(bool, statusReloads);
     if (translated)
         QVERIFY(PluginFixture::loadTranslations());
     PluginHarness harness("config-basic", "wcdma");
@@ -491,10 +496,10 @@ void tst_NetworkDialog::tabSwitchLoadsOnce()
     tabWidget->setCurrentIndex(0);
     tabWidget->setCurrentIndex(3);
     QCOMPARE(trace.count("DevSrv_GetImeiInfo"), 1);
-    QCOMPARE(trace.count("StatusBar.IGetServiceName"), statusReloads ? 3 : 1);
+    QCOMPARE(trace.count("StatusBar.IGetServiceName"), 3);
 }
 
-void tst_NetworkDialog::refreshMatchesTitleExactly_data()
+void tst_NetworkDialog::refreshReloadsCurrentPage_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<int>("tab");
@@ -503,11 +508,11 @@ void tst_NetworkDialog::refreshMatchesTitleExactly_data()
     QTest::addColumn<int>("queries");
     QTest::newRow("Device page") << "config-basic" << 0 << "IMEI" << "DevSrv_GetImeiInfo" << 1;
     QTest::newRow("Network status page") << "config-basic" << 3 << "Network name" << "StatusBar.IGetServiceName" << 1;
-    // The retitled card page no longer equals its key's translation: Refresh finds no tab.
-    QTest::newRow("retitled page") << "config-custom" << 1 << "Contacts in SIM/USIM" << "PBSrv_PBGetMemAbility" << 0;
+    // The card page retitled by the device wording is still the page Refresh reloads.
+    QTest::newRow("retitled page") << "config-custom" << 1 << "Contacts in SIM/USIM" << "PBSrv_PBGetMemAbility" << 1;
 }
 
-void tst_NetworkDialog::refreshMatchesTitleExactly()
+void tst_NetworkDialog::refreshReloadsCurrentPage()
 {
     QFETCH(QString, config);
     QFETCH(int, tab);
@@ -648,47 +653,29 @@ void tst_NetworkDialog::cancelClosesAndDeletes()
     QCOMPARE(trace.count("DevSrv_GetImeiInfo"), 1);
 }
 
-void tst_NetworkDialog::earlierDialogClosingKeepsTheNewer()
+void tst_NetworkDialog::secondShowWindowClosesTheFirst()
 {
     PluginHarness harness("config-basic", "wcdma");
     QVERIFY(harness.showWindow());
     QPointer<ExtendDialog> first = harness.frame();
+    QPointer<QPushButton> firstRefresh = first->findChild<QPushButton*>("DiagnosticsUIPlugin_pushButtonRefresh");
     QVERIFY(harness.showWindow());
     QPointer<ExtendDialog> second = harness.frame();
-    QVERIFY(first && second && first != second);
-
-    first->close();
+    QVERIFY(first != second);
     QTRY_VERIFY(first.isNull());
-    QTest::qWait(20);
-    QVERIFY(second);
+    QVERIFY(firstRefresh.isNull());
+    QCOMPARE(harness.host()->findChildren<ExtendDialog*>().size(), 1);
+
+    // The newer dialog is driven by its own buttons and tabs, and its pages fill.
     QVERIFY(second->isVisible());
-
-    // The plugin still knows the newer dialog: the host's close notification reaches it.
-    QCOMPARE(harness.plugin()->Notify(4100, 0, 0), 0);
+    QCOMPARE(value(harness, "IMEI"), QStringLiteral("356938035643809"));
+    tabs(harness)->setCurrentIndex(3);
+    QCOMPARE(value(harness, "Network name"), QStringLiteral("TestNet"));
+    CallTrace trace;
+    harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonRefresh")->click();
+    QCOMPARE(trace.count("StatusBar.IGetServiceName"), 1);
+    harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonCancel")->click();
     QTRY_VERIFY(second.isNull());
-    QVERIFY(harness.host()->findChildren<ExtendDialog*>().isEmpty());
-}
-
-void tst_NetworkDialog::earlierDialogOutlivingTheNewer()
-{
-    PluginHarness harness("config-basic", "wcdma");
-    QVERIFY(harness.showWindow());
-    QPointer<ExtendDialog> first = harness.frame();
-    QVERIFY(harness.showWindow());
-    QPointer<ExtendDialog> second = harness.frame();
-    second->close();
-    QTRY_VERIFY(second.isNull());
-
-    // The earlier dialog's buttons and tabs must not reach the widgets of the deleted one.
-    MessageLog messages;
-    QScopedPointer<SaveDialogDriver> driver(SaveDialogDriver::cancelling());
-    first->findChild<QTabWidget*>("DiagnosticsUIPlugin_tabWidgetDiag")->setCurrentIndex(3);
-    first->findChild<QPushButton*>("DiagnosticsUIPlugin_pushButtonRefresh")->click();
-    first->findChild<QPushButton*>("DiagnosticsUIPlugin_pushButtonSave")->click();
-    QVERIFY(first);
-    QVERIFY(first->isVisible());
-    first->close();
-    QTRY_VERIFY(first.isNull());
 }
 
 QTEST_MAIN(tst_NetworkDialog)

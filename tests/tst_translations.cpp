@@ -217,7 +217,7 @@ void tst_Translations::initTestCase()
     const QStringList fromCode = keysInCode();
     // A scan that finds nothing would pass every check below without looking at anything.
     QVERIFY(fromCode.contains(QStringLiteral("IDS_MAINFRM_UNKNOWN")));
-    QVERIFY(fromCode.contains(QStringLiteral("IDS_TAB_NETWORK_STATUS")));
+    QVERIFY(fromCode.contains(QStringLiteral("IDS_PLUGIN_NAME")));
     QVERIFY(fromConfiguration.contains(QStringLiteral("IDS_TAB_DEVICE")));
     QVERIFY(fromConfiguration.contains(QStringLiteral("IDS_DIAG_RSSI")));
 

@@ -299,6 +299,7 @@ void DiagnosticsUIPlugin::destroy()
 bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    closeEarlierDialog();
     m_pdialogDiagnostics = nullptr;
     m_ppushButtonRefresh = nullptr;
     m_ppushButtonCancel = nullptr;
@@ -496,7 +497,9 @@ int DiagnosticsUIPlugin::applyDeviceCustomization()
         return kResultMissing;
     }
     const QString prompt = customization->value(QLatin1String(kSimPromptKey));
-    if (prompt == QLatin1String(kSimWording)) {
+    // No wording (none applies to this device, or an empty one) keeps the standard one: an empty
+    // title would also match every tab on a tab switch.
+    if (prompt == QLatin1String(kSimWording) || prompt.isEmpty()) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: No customization for Device: ");
         return kResultOk;
     }
@@ -771,8 +774,11 @@ void DiagnosticsUIPlugin::onTabChange(int index)
         return;
     }
 
+    // The page is known by its object name, not its title: the device wording may retitle the SIM
+    // page with a text its key's translation does not contain.
+    const QString indexPageName = m_ptabWidgetDiag->widget(index)->objectName();
     for (const TabDetails& tab : *tabs) {
-        if (!tab.bShow || !tr(tab.strResourceID).contains(workingText, Qt::CaseInsensitive))
+        if (!tab.bShow || pageName(tab.strName) != indexPageName)
             continue;
         workingText = tab.strName;
         if (tab.pItemList) {
@@ -792,8 +798,9 @@ void DiagnosticsUIPlugin::onTabChange(int index)
         break;
     }
 
-    // The Network status page follows the network technology, so it is never marked as loaded.
-    if (tr(QStringLiteral("IDS_TAB_NETWORK_STATUS")) != workingText)
+    // The Network status page follows the network technology, so it is never marked as loaded. It is
+    // known by its configured name: its title is in the person's language.
+    if (workingText != QLatin1String(kNetworkStatusTab))
         m_pbTabLoaded[index] = true;
 }
 
@@ -802,7 +809,10 @@ void DiagnosticsUIPlugin::onButtonRefreshClicked()
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_pDiagnosticsConfigParse || !m_ptabWidgetDiag)
         return;
-    const QString title = m_ptabWidgetDiag->tabText(m_ptabWidgetDiag->currentIndex());
+    // The current page is known by its object name, not its title: the device wording retitles the
+    // SIM page, and the title would then match no configured tab.
+    const QWidget* currentPage = m_ptabWidgetDiag->currentWidget();
+    const QString currentPageName = currentPage ? currentPage->objectName() : QString();
     const QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
     if (!tabs) {
         DiagnosticsLog::write(kSourcePath, __func__, "Arg is NULL: %s: %s: %s %d", kSourceLineRefresh);
@@ -810,7 +820,7 @@ void DiagnosticsUIPlugin::onButtonRefreshClicked()
     }
     const TabDetails* current = nullptr;
     for (const TabDetails& tab : *tabs) {
-        if (tab.bShow && tr(tab.strResourceID) == title) {
+        if (tab.bShow && !currentPageName.isEmpty() && pageName(tab.strName) == currentPageName) {
             current = &tab;
             break;
         }
@@ -854,6 +864,21 @@ void DiagnosticsUIPlugin::onDlgClose()
     closed->deleteLater();
     if (closed == m_pdialogDiagnostics)
         forgetDialogWidgets();
+}
+
+void DiagnosticsUIPlugin::closeEarlierDialog()
+{
+    // One network dialog at a time: an earlier one left open would drive the new one's widgets.
+    ExtendDialog* earlier = m_pdialogDiagnostics;
+    if (!earlier)
+        return;
+    earlier->close();
+    if (m_pdialogDiagnostics == earlier) {
+        // Its closing did not reach onDlgClose (a frame whose build failed): cut it loose and delete it.
+        disconnect(earlier, nullptr, this, nullptr);
+        earlier->deleteLater();
+        forgetDialogWidgets();
+    }
 }
 
 void DiagnosticsUIPlugin::forgetDialogWidgets()

@@ -92,6 +92,7 @@ private:
     QString unknownText();
     void showExportMessage(const QString& caption, const QString& text);
     void forgetDialogWidgets();
+    void closeEarlierDialog();
 
     DiagnosticsUILogic* m_pDiagnosticsUILogic;
     DiagnosticsConfigParse* m_pDiagnosticsConfigParse;
