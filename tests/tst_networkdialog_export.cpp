@@ -10,6 +10,9 @@
 #include <QtTest>
 
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "DiagnosticsUIPlugin.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
@@ -34,6 +37,20 @@ void writeFile(const QString& path, const QByteArray& content)
     QCOMPARE(file.write(content), qint64(content.size()));
 }
 
+struct stat statOf(const QString& path, bool followLink = true)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if (followLink)
+        ::stat(name.constData(), &status);
+    else
+        ::lstat(name.constData(), &status);
+    return status;
+}
+
+// The unprivileged account a test run as root borrows to meet a folder it cannot write to.
+const uid_t kNobody = 65534;
+
 const QByteArray kOldReport = "An earlier report the person wants to keep.\nIt has more lines than the new one.\n"
                               "line 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\nline 10\n";
 }
@@ -53,6 +70,8 @@ private slots:
     void saveOverExistingReplacesWhole();
     void exportFailure_data();
     void exportFailure();
+    void exportKeepsFileIdentity_data();
+    void exportKeepsFileIdentity();
 
 private:
     void checkBox(const HostMessageRecord& record, PluginHarness& harness, bool success, bool translated = false);
@@ -245,6 +264,74 @@ void tst_NetworkDialogExport::exportFailure()
         QCOMPARE(readFile(path), kOldReport);
     else
         QVERIFY(!QFile::exists(path));
+}
+
+void tst_NetworkDialogExport::exportKeepsFileIdentity_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("second hard link") << "hard link";
+    QTest::newRow("writable file in a folder the writer cannot write to") << "locked folder";
+    QTest::newRow("a person's file exported by root") << "other owner";
+    QTest::newRow("through a symbolic link") << "symbolic link";
+}
+
+void tst_NetworkDialogExport::exportKeepsFileIdentity()
+{
+    QFETCH(QString, kind);
+    const bool root = ::geteuid() == 0;
+    if ((kind == "other owner") && !root)
+        QSKIP("only root can give the file to another owner");
+    PluginHarness harness("config-export", "lte");
+    QVERIFY(harness.showWindow());
+    MessageLog messages;
+
+    const QString path = m_dir->filePath("report.txt");
+    writeFile(path, kOldReport);
+    const QString other = m_dir->filePath(kind == "hard link" ? "copy.txt" : "link.txt");
+    if (kind == "hard link")
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    if (kind == "symbolic link")
+        QVERIFY(QFile::link(path, other));
+    if (kind == "other owner")
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+    const bool locked = kind == "locked folder";
+    if (locked) {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther));
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                         | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                         | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    const struct stat before = statOf(path);
+
+    // Root writes anywhere: it meets the locked folder as an ordinary account does.
+    if (locked && root)
+        QCOMPARE(::seteuid(kNobody), 0);
+    const int result = harness.plugin()->saveToFile(kind == "symbolic link" ? other : path);
+    if (locked && root)
+        QCOMPARE(::seteuid(0), 0);
+    if (locked)
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner));
+    QCOMPARE(result, 0);
+    QCOMPARE(messages.records.size(), 1);
+
+    // The same file, with the new report (a link's target is replaced whole, as a file of one's own).
+    const struct stat after = statOf(path);
+    if (kind != "symbolic link")
+        QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    const QByteArray report = readFile(PluginFixture::dataPath("export-lte.ref"));
+    QCOMPARE(readFile(path), report);
+    if (kind == "hard link")
+        QCOMPARE(readFile(other), report);
+    if (kind == "symbolic link")
+        QVERIFY(S_ISLNK(statOf(other, false).st_mode));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size(),
+             kind == "hard link" || kind == "symbolic link" ? 2 : 1);
 }
 
 QTEST_MAIN(tst_NetworkDialogExport)

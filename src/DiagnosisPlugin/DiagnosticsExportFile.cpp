@@ -1,15 +1,36 @@
-// Report file writing. A regular file (or a new one) goes through QSaveFile so that it is replaced
-// whole or not at all; any other existing node (a FIFO, a device) is written in place, because
-// QSaveFile would replace the node itself.
+// Report file writing. A new file, or one that a replacement leaves the same file to its owner, goes
+// through QSaveFile so that it is replaced whole or not at all. Anything else is written in place, as
+// a truncating open does: a FIFO or a device (QSaveFile would replace the node itself), a file with
+// other hard links (they would keep the old report), a file in a folder the writer cannot create
+// files in, and a file of another owner or group (root exporting over a person's report).
 #include "DiagnosticsExportFile.h"
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+bool replacementKeepsIdentity(const QString& path)
+{
+    struct stat status;
+    // stat() follows a symbolic link, as QSaveFile does: the link stays and its target is replaced.
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return true; // a new file
+    if (!S_ISREG(status.st_mode) || status.st_nlink != 1)
+        return false;
+    if (status.st_uid != ::geteuid() || status.st_gid != ::getegid())
+        return false;
+    const QString folder = QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+}
+
 DiagnosticsExportFile::DiagnosticsExportFile(const QString& path)
     : m_strPath(path), m_bDirect(false), m_saveFile(path), m_directFile(path)
 {
-    const QFileInfo info(path);
-    m_bDirect = info.exists() && !info.isFile();
+    m_bDirect = !replacementKeepsIdentity(path);
 }
 
 QFileDevice& DiagnosticsExportFile::device()
