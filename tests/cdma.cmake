@@ -15,6 +15,8 @@ diag_add_test(tst_cdmaui
         ${CDMA_PLUGIN_SRC}/DiagnosticsUILogic.cpp
         ${CDMA_PLUGIN_SRC}/DiagnosticsConfigParse.cpp
         ${CDMA_PLUGIN_SRC}/DiagnosticsExportFile.cpp
+        ${CDMA_PLUGIN_SRC}/DiagnosticsSaveDialog.cpp ${CDMA_PLUGIN_SRC}/DiagnosticsSaveDialog.h
+        ${CDMA_PLUGIN_SRC}/DiagnosticsValueLabel.cpp ${CDMA_PLUGIN_SRC}/DiagnosticsValueLabel.h
         ${CDMA_PLUGIN_SRC}/DiagnosticsLog.cpp
     LIBS core sdk Qt5::Widgets
     ENV DIAG_PLUGIN_LIBRARY_PATH=${DIAG_TEST_DATA_DIR}/cdma

@@ -1,13 +1,20 @@
 // Lifecycle torture: both dialog kinds opened and closed hundreds of times by every closing path
 // while the device library fires events from its own thread, then the host's teardown.
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -107,6 +114,80 @@ private:
 };
 }
 
+// What the host does while the person answers the Save question.
+enum class HostAction
+{
+    Notify,
+    NotifyThenOnDestroy,
+    SecondShowWindow,
+    HostWindowDeleted,
+    Teardown
+};
+
+// Waits for the save file dialog (or, for an existing file, for its overwrite question), then has the
+// host act once. A file dialog still open afterwards is noted and cancelled, so the test never hangs.
+class HostDuringSave : public QObject
+{
+public:
+    HostDuringSave(const QString& path, bool atOverwriteQuestion, std::function<void()> act)
+        : m_strPath(path), m_bAtOverwrite(atOverwriteQuestion), m_act(std::move(act))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &HostDuringSave::poll);
+        m_timer.start(20);
+    }
+
+    bool acted() const { return m_bActed; }
+    bool fileDialogLingered() const { return m_bLingered; }
+
+private:
+    void poll()
+    {
+        // The overwrite question first: its file dialog stays visible beneath it.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && qobject_cast<QMessageBox*>(window) && m_bAtOverwrite && !m_bActed) {
+                act();
+                return;
+            }
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (QFileDialog* dialog = qobject_cast<QFileDialog*>(window)) {
+                if (m_bActed) {
+                    m_bLingered = true;
+                    dialog->reject();
+                } else if (!m_bAtOverwrite) {
+                    act();
+                } else if (!m_bTyped) {
+                    m_bTyped = true;
+                    if (QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        name->setText(m_strPath);
+                    // Accepted from the event loop: the overwrite question runs its own loop inside.
+                    QMetaObject::invokeMethod(dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); },
+                                              Qt::QueuedConnection);
+                }
+                return;
+            }
+        }
+    }
+
+    void act()
+    {
+        m_bActed = true;
+        m_act();
+    }
+
+    QString m_strPath;
+    bool m_bAtOverwrite;
+    std::function<void()> m_act;
+    QTimer m_timer;
+    bool m_bActed = false;
+    bool m_bTyped = false;
+    bool m_bLingered = false;
+};
+
+Q_DECLARE_METATYPE(HostAction)
+
 class tst_Lifecycle : public QObject
 {
     Q_OBJECT
@@ -119,6 +200,8 @@ private slots:
 
     void tortureOpenClose_data();
     void tortureOpenClose();
+    void saveInterruptedByHost_data();
+    void saveInterruptedByHost();
 
 private:
     bool showWindow();
@@ -214,8 +297,8 @@ void tst_Lifecycle::openAndClose(ClosePath path, bool cdma)
         QVERIFY(second != frame);
         QVERIFY(second->isVisible());
         drain();
-        // The network dialog leaves the earlier one open; the CDMA dialog closes it itself.
-        QCOMPARE(!frame.isNull() && frame->isVisible(), !cdma);
+        // Both dialogs close the earlier one before they show the new one.
+        QVERIFY(frame.isNull() || !frame->isVisible());
         QCOMPARE(m_pPlugin->Notify(4100, 0, 0), 0);
         if (frame)
             frame->close();
@@ -326,6 +409,107 @@ void tst_Lifecycle::tortureOpenClose()
     SimDevice_WaitIdle();
     drain();
     QVERIFY(m_pHost->findChildren<QWidget*>().isEmpty());
+}
+
+void tst_Lifecycle::saveInterruptedByHost_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<HostAction>("action");
+    QTest::addColumn<bool>("atOverwriteQuestion");
+
+    const struct
+    {
+        const char* name;
+        HostAction action;
+        bool atOverwrite;
+    } cases[] = {
+        {"Notify", HostAction::Notify, false},
+        {"Notify, then OnDestroy", HostAction::NotifyThenOnDestroy, false},
+        {"second ShowWindow", HostAction::SecondShowWindow, false},
+        {"host window deleted", HostAction::HostWindowDeleted, false},
+        {"host teardown", HostAction::Teardown, false},
+        {"Notify at the overwrite question", HostAction::Notify, true},
+        {"host window deleted at the overwrite question", HostAction::HostWindowDeleted, true},
+    };
+    for (const char* profile : {"lte", "cdma"}) {
+        for (const auto& c : cases)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(profile, c.name))) << profile << c.action << c.atOverwrite;
+    }
+}
+
+void tst_Lifecycle::saveInterruptedByHost()
+{
+    QFETCH(QString, profile);
+    QFETCH(HostAction, action);
+    QFETCH(bool, atOverwriteQuestion);
+    const bool cdma = profile == "cdma";
+    useProfile(profile);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("report.txt");
+    const QByteArray oldReport = "an earlier report\n";
+    if (atOverwriteQuestion) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(oldReport);
+    }
+
+    m_pPlugin = new DiagnosticsUIPlugin;
+    QCOMPARE(m_pPlugin->Init(), 1);
+    QVERIFY(showWindow());
+    QPointer<ExtendDialog> frame = newestFrame();
+    QVERIFY(frame);
+    QPointer<QPushButton> save = frame->findChild<QPushButton*>(cdma ? "DiagnosticsUIPlugin_pushButtonCdmaSave"
+                                                                     : "DiagnosticsUIPlugin_pushButtonSave");
+    QVERIFY(save);
+
+    QList<HostMessageRecord> boxes;
+    HostCore::setMessageSink([&boxes](const HostMessageRecord& record) { boxes << record; });
+    HostDuringSave host(path, atOverwriteQuestion, [this, action] {
+        switch (action) {
+        case HostAction::Notify:
+            m_pPlugin->Notify(4100, 0, 0);
+            break;
+        case HostAction::NotifyThenOnDestroy:
+            m_pPlugin->Notify(4100, 0, 0);
+            m_pPlugin->OnDestroy();
+            break;
+        case HostAction::SecondShowWindow:
+            QVERIFY(showWindow());
+            break;
+        case HostAction::HostWindowDeleted:
+            delete m_pHost;
+            m_pHost = nullptr;
+            break;
+        case HostAction::Teardown:
+            m_pPlugin->Notify(4100, 0, 0);
+            m_pPlugin->UnSDKRegisterEvent();
+            m_pPlugin->OnDestroy();
+            delete m_pPlugin;
+            m_pPlugin = nullptr;
+            break;
+        }
+    });
+    save->click();
+    drain();
+    HostCore::setMessageSink(nullptr);
+
+    QVERIFY(host.acted());
+    QVERIFY2(!host.fileDialogLingered(), "the file dialog stayed open after its dialog went");
+    QVERIFY(frame.isNull());
+    // The export was abandoned: no report, no box, the earlier file whole, no stray temporary file.
+    QCOMPARE(boxes.size(), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), atOverwriteQuestion ? QStringList{"report.txt"} : QStringList());
+    if (atOverwriteQuestion) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), oldReport);
+    }
+    const int dialogsLeft = action == HostAction::SecondShowWindow ? 1 : 0;
+    if (m_pHost)
+        QCOMPARE(m_pHost->findChildren<ExtendDialog*>().size(), dialogsLeft);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QFileDialog*>(window), "a file dialog was left behind");
 }
 
 QTEST_MAIN(tst_Lifecycle)

@@ -1,12 +1,14 @@
 // The plugin object as the host sees it: interface casts, slot order, host operation results,
 // Init, ShowWindow by device type, Notify, ChangeLang, the release entries and their log lines.
 #include <QApplication>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "DiagnosticsCdmaUI.h"
+#include "DiagnosticsUILogic.h"
 #include "DiagnosticsUIPlugin.h"
 #include "LogCapture.h"
 #include "SimDevice.h"
@@ -39,6 +41,11 @@ private slots:
     void notify_data();
     void notify();
     void notifyClosesCdmaDialog();
+    void networkDialogKeepsCdmaDialog();
+    void teardownLeavesNothing_data();
+    void teardownLeavesNothing();
+    void deviceTextShownAsPlainText_data();
+    void deviceTextShownAsPlainText();
     void availabilityFollowsDeviceEvents();
     void unSDKRegisterEvent();
     void onDestroyReleasesTheService();
@@ -277,6 +284,95 @@ void tst_UIPlugin::notifyClosesCdmaDialog()
     // The singleton went with the dialog: the next CDMA ShowWindow builds on a fresh one.
     QVERIFY(harness.showWindow());
     QVERIFY(harness.find<ExtendDialog*>("DiagnosticsUIPlugin_dialogCdma"));
+}
+
+void tst_UIPlugin::networkDialogKeepsCdmaDialog()
+{
+    // The device changes from CDMA to WCDMA while the CDMA dialog is open.
+    PluginHarness harness("config-basic", "cdma");
+    QVERIFY(harness.showWindow());
+    QPointer<ExtendDialog> cdma = harness.find<ExtendDialog*>("DiagnosticsUIPlugin_dialogCdma");
+    QVERIFY(cdma);
+    PluginFixture::useProfile("wcdma");
+    QVERIFY(harness.showWindow());
+    QPointer<ExtendDialog> network = harness.frame();
+    QVERIFY(network && network != cdma);
+    QCOMPARE(harness.plugin()->Notify(4100, 0, 0), 0);
+    QTRY_VERIFY(network.isNull());
+    QTRY_VERIFY(cdma.isNull());
+}
+
+void tst_UIPlugin::teardownLeavesNothing_data()
+{
+    QTest::addColumn<QStringList>("profiles"); // one ShowWindow each, in this order
+    QTest::newRow("network dialog") << QStringList{"wcdma"};
+    QTest::newRow("CDMA dialog") << QStringList{"cdma"};
+    QTest::newRow("CDMA, then network dialog") << QStringList{"cdma", "wcdma"};
+}
+
+void tst_UIPlugin::teardownLeavesNothing()
+{
+    QFETCH(QStringList, profiles);
+    QWidget host;
+    host.show();
+    PluginFixture::useConfig("config-basic");
+    LogCapture log;
+    {
+        DiagnosticsUIPlugin plugin;
+        QCOMPARE(plugin.Init(), 1);
+        QRect rect(0, 0, 500, 426);
+        for (const QString& profile : profiles) {
+            PluginFixture::useProfile(profile);
+            QVERIFY(plugin.ShowWindow(&host, rect));
+        }
+        QCOMPARE(plugin.Notify(4100, 0, 0), 0);
+        // The host's shutdown.
+        plugin.UnSDKRegisterEvent();
+        plugin.OnDestroy();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(log.count(": ~DiagnosticsConfigParse: called"), 1);
+    QCOMPARE(DiagnosticsUILogic::m_iInstanceCount, 0);
+
+    // A new instance in the same process reads the configuration afresh, and only once.
+    PluginFixture::useConfig("config-custom");
+    PluginFixture::useProfile("wcdma");
+    DiagnosticsUIPlugin plugin;
+    QCOMPARE(plugin.Init(), 1);
+    QRect rect(0, 0, 500, 426);
+    QVERIFY(plugin.ShowWindow(&host, rect));
+    QTabWidget* tabs = host.findChild<QTabWidget*>("DiagnosticsUIPlugin_tabWidgetDiag");
+    QVERIFY(tabs);
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    QCOMPARE(titles, QStringList({"IDS_TAB_DEVICE", "Card"}));
+    QCOMPARE(plugin.Notify(4100, 0, 0), 0);
+    plugin.UnSDKRegisterEvent();
+    plugin.OnDestroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_UIPlugin::deviceTextShownAsPlainText_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("valueLabel");
+    QTest::newRow("network dialog") << "markup" << "DiagnosticsUIPlugin_labelFireware versionValue";
+    QTest::newRow("CDMA dialog") << "markup-cdma" << "DiagnosticsUIPlugin_labelIDS_MAINFRM_FIRMWARE_VERSIONValue";
+}
+
+void tst_UIPlugin::deviceTextShownAsPlainText()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, valueLabel);
+    PluginHarness harness("config-markup", profile);
+    QVERIFY(harness.showWindow());
+    QLabel* label = harness.find<QLabel*>(valueLabel);
+    QVERIFY(label);
+    // Shown as the device sent it: no bold text, no image loaded from the path it names.
+    QCOMPARE(label->text(), QStringLiteral("<b>bold</b><img src=\"/tmp/x.png\">"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(harness.plugin()->Notify(4100, 0, 0), 0);
 }
 
 void tst_UIPlugin::availabilityFollowsDeviceEvents()

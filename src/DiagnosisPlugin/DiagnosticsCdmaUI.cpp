@@ -5,7 +5,9 @@
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsExportFile.h"
 #include "DiagnosticsLog.h"
+#include "DiagnosticsSaveDialog.h"
 #include "DiagnosticsUILogic.h"
+#include "DiagnosticsValueLabel.h"
 
 #include "host/Change.h"
 #include "host/CommonUtils.h"
@@ -18,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -301,7 +304,7 @@ int DiagnosticsCdmaUI::createCdmaLabels()
     for (const QString& key : keys) {
         ++m_iLabelCount;
         QLabel* nameLabel = new QLabel(m_pframeCdmaDiag);
-        QLabel* valueLabel = new QLabel(m_pframeCdmaDiag);
+        QLabel* valueLabel = new DiagnosticsValueLabel(m_pframeCdmaDiag);
         if (!nameLabel || !valueLabel) {
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: labelName is null");
             delete form;
@@ -537,11 +540,11 @@ void DiagnosticsCdmaUI::onCancelClicked()
 void DiagnosticsCdmaUI::onSaveClicked()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
-    const QString startPath = QDir::homePath() + QStringLiteral("/*.txt");
-    const QString path = QFileDialog::getSaveFileName(m_pdialogCdmaDiagnostics, QString(""), startPath,
-                                                      QStringLiteral("Text Files (*.txt)"), nullptr,
-                                                      QFileDialog::Options());
-    if (path.isNull())
+    // Notify closes the dialog and destroys this object, possibly while the question is open: the
+    // export is then abandoned and nothing is written.
+    QPointer<DiagnosticsCdmaUI> self(this);
+    const QString path = DiagnosticsSaveDialog::getSaveFileName(m_pdialogCdmaDiagnostics);
+    if (self.isNull() || path.isNull())
         return;
     if (saveFile(path) != 0)
         showExportMessage(false);

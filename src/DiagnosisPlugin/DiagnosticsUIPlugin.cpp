@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,7 +18,9 @@
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsExportFile.h"
 #include "DiagnosticsLog.h"
+#include "DiagnosticsSaveDialog.h"
 #include "DiagnosticsUILogic.h"
+#include "DiagnosticsValueLabel.h"
 #include "host/Change.h"
 #include "host/CommonUtils.h"
 #include "host/ExtendDialog.h"
@@ -460,7 +463,7 @@ int DiagnosticsUIPlugin::createTab(TabDetails* tab)
         if (!item.bShow)
             continue;
         QLabel* nameLabel = new QLabel(page);
-        QLabel* valueLabel = new QLabel(page);
+        QLabel* valueLabel = new DiagnosticsValueLabel(page);
         if (!nameLabel || !valueLabel) {
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tabItemNameLabel is null");
             delete layout;
@@ -920,11 +923,15 @@ void DiagnosticsUIPlugin::showExportMessage(const QString& caption, const QStrin
 void DiagnosticsUIPlugin::onButtonSaveClicked()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
-    const QString startPath = QDir::homePath() + QStringLiteral("/*.txt");
-    const QString path = QFileDialog::getSaveFileName(m_pwidgetDiagnostic, QString(), startPath,
-                                                      QStringLiteral("Text Files (*.txt)"), nullptr,
-                                                      QFileDialog::Options());
-    if (path.isNull())
+    // The host may close the dialog, open another or delete this object while the question is open:
+    // the export is then abandoned and nothing is written.
+    QPointer<DiagnosticsUIPlugin> self(this);
+    QPointer<ExtendDialog> frame(m_pdialogDiagnostics);
+    const bool withFrame = !frame.isNull();
+    const QString path = DiagnosticsSaveDialog::getSaveFileName(m_pwidgetDiagnostic);
+    if (self.isNull() || path.isNull())
+        return;
+    if (withFrame && frame.data() != m_pdialogDiagnostics)
         return;
     if (saveToFile(path) != kResultOk)
         showExportMessage(tr(QStringLiteral("IDS_ERROR_CAPTION")), tr(QStringLiteral("IDS_EXPORTFAILURE_PROMPT")));
