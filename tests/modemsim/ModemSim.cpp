@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -99,6 +101,54 @@ bool ModemSim::start(QString* error)
     return true;
 }
 
+bool ModemSim::startUnix(const QByteArray& socketPath, QString* error)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.isEmpty() || size_t(socketPath.size()) >= sizeof address.sun_path) {
+        *error = QStringLiteral("socket path too long: %1").arg(QString::fromLocal8Bit(socketPath));
+        return false;
+    }
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ::unlink(socketPath.constData());
+    m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int wake[2] = {-1, -1};
+    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_listen, 4) != 0 || ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        *error = QStringLiteral("cannot listen on %1: %2").arg(QString::fromLocal8Bit(socketPath),
+                                                               QString::fromLocal8Bit(std::strerror(errno)));
+        closeAll();
+        return false;
+    }
+    m_portPath = socketPath;
+    m_wakeRead = wake[0];
+    m_wakeWrite = wake[1];
+    m_lastDue = Clock::now();
+    m_thread = std::thread(&ModemSim::run, this);
+    return true;
+}
+
+void ModemSim::acceptClient()
+{
+    const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (client < 0)
+        return;
+    dropClient();
+    m_master = client;
+}
+
+void ModemSim::dropClient()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+    // What was said to the last client is not for the next one; the modem state stays.
+    m_input.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_outgoing.clear();
+    m_quiet.notify_all();
+}
+
 QByteArray ModemSim::portPath() const
 {
     return m_portPath;
@@ -106,7 +156,9 @@ QByteArray ModemSim::portPath() const
 
 void ModemSim::closeAll()
 {
-    for (int* fd : {&m_master, &m_slave, &m_wakeRead, &m_wakeWrite}) {
+    if (m_listen >= 0 && !m_portPath.isEmpty())
+        ::unlink(m_portPath.constData());
+    for (int* fd : {&m_master, &m_slave, &m_listen, &m_wakeRead, &m_wakeWrite}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
@@ -175,6 +227,13 @@ bool ModemSim::loadScript(const QString& path, QString* error)
     const QJsonArray current = messages.value(QLatin1String("current")).toArray();
     for (int i = 0; i < current.size() && i < 3; ++i)
         m_messageMemories[i] = current.at(i).toString().toLatin1();
+    const QJsonObject op = root.value(QLatin1String("operator")).toObject();
+    const char* formats[] = {"long", "short", "numeric"};
+    for (int format = 0; format < 3; ++format) {
+        if (op.contains(QLatin1String(formats[format])))
+            m_operatorNames.insert(format, op.value(QLatin1String(formats[format])).toString().toUtf8());
+    }
+    m_operatorAct = op.value(QLatin1String("act")).toInt(-1);
     const QJsonObject replies = root.value(QLatin1String("replies")).toObject();
     for (auto it = replies.begin(); it != replies.end(); ++it) {
         QList<QByteArray> lines;
@@ -329,14 +388,17 @@ void ModemSim::run()
                 timeout = wait.count() < 0 ? 0 : int(wait.count()) + 1;
             }
         }
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        ::poll(fds, 2, timeout);
+        // A negative descriptor (no socket, no client yet) is ignored by poll.
+        pollfd fds[3] = {{m_master, POLLIN, 0}, {m_wakeRead, POLLIN, 0}, {m_listen, POLLIN, 0}};
+        ::poll(fds, 3, timeout);
+        if (fds[2].revents & POLLIN)
+            acceptClient();
         if (fds[1].revents & POLLIN) {
             char drain[64];
             while (::read(m_wakeRead, drain, sizeof drain) > 0) {
             }
         }
-        if (fds[0].revents & POLLIN)
+        if ((fds[0].revents & POLLIN) || (m_listen >= 0 && (fds[0].revents & POLLHUP)))
             readCommands();
         writeDue();
     }
@@ -346,7 +408,11 @@ void ModemSim::readCommands()
 {
     char chunk[512];
     for (;;) {
-        const ssize_t count = ::read(m_master, chunk, sizeof chunk);
+        const ssize_t count = m_master >= 0 ? ::read(m_master, chunk, sizeof chunk) : -1;
+        if (count == 0 && m_listen >= 0) {
+            dropClient(); // the client closed the socket
+            return;
+        }
         if (count <= 0)
             break;
         m_input.append(chunk, int(count));
@@ -391,8 +457,13 @@ void ModemSim::writeDue()
 void ModemSim::writeBytes(const QByteArray& bytes)
 {
     int done = 0;
+    if (m_master < 0)
+        return; // no client on the socket: nobody hears it
     while (done < bytes.size()) {
-        const ssize_t written = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        // A client that closed its socket must not end the simulator with SIGPIPE.
+        const ssize_t written = m_listen >= 0
+                                    ? ::send(m_master, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL)
+                                    : ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
         if (written > 0) {
             done += int(written);
         } else if (written < 0 && errno == EAGAIN) {
@@ -476,7 +547,8 @@ QList<QByteArray> ModemSim::answer(const QByteArray& command)
     if (m_replies.contains(upper))
         return withErrorMode(m_replies.value(upper)); // the script overrides what the modem would do
     if (answerBuiltIn(upper, command, &lines) || answerRegistration(upper, &lines)
-        || answerPhonebook(upper, command, &lines) || answerMessages(upper, command, &lines))
+        || answerPhonebook(upper, command, &lines) || answerMessages(upper, command, &lines)
+        || answerOperator(upper, command, &lines))
         return lines;
     return withErrorMode(m_replies.value(upper, {QByteArrayLiteral("ERROR")}));
 }
@@ -592,5 +664,29 @@ bool ModemSim::answerMessages(const QByteArray& upper, const QByteArray& command
     *lines = {"+CPMS: " + counts(m_messageMemories[0], false) + ',' + counts(m_messageMemories[1], false) + ','
                   + counts(m_messageMemories[2], false),
               "OK"};
+    return true;
+}
+
+bool ModemSim::answerOperator(const QByteArray& upper, const QByteArray& command, QList<QByteArray>* lines)
+{
+    if (m_operatorNames.isEmpty())
+        return false;
+    if (upper == "AT+COPS?") {
+        QByteArray line = "+COPS: 0," + QByteArray::number(m_operatorFormat) + ",\""
+                          + m_operatorNames.value(m_operatorFormat) + '"';
+        if (m_operatorAct >= 0)
+            line += ',' + QByteArray::number(m_operatorAct);
+        *lines = {line, "OK"};
+        return true;
+    }
+    if (!upper.startsWith("AT+COPS=3,"))
+        return false;
+    const int format = arguments(command).value(1).toInt();
+    if (m_operatorNames.contains(format)) {
+        m_operatorFormat = format;
+        *lines = {"OK"};
+    } else {
+        *lines = withErrorMode({"+CME ERROR: 4"});
+    }
     return true;
 }

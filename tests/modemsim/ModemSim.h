@@ -27,7 +27,10 @@ public:
 
     // Opens the pseudo-terminal and starts answering; false with *error set when that fails.
     bool start(QString* error);
-    // The path the device library opens (the pseudo-terminal's slave side).
+    // Listens on a Unix socket instead, for a client that connects to a path (ModemManager's test
+    // profiles do); one client at a time, a new one takes over from the last.
+    bool startUnix(const QByteArray& socketPath, QString* error);
+    // The path the device library opens (the pseudo-terminal's slave side, or the socket).
     QByteArray portPath() const;
 
     // A JSON script (see tests/data/at/*.json); false with *error set when it is malformed.
@@ -99,10 +102,13 @@ private:
     bool answerRegistration(const QByteArray& upper, QList<QByteArray>* lines);
     bool answerPhonebook(const QByteArray& upper, const QByteArray& command, QList<QByteArray>* lines);
     bool answerMessages(const QByteArray& upper, const QByteArray& command, QList<QByteArray>* lines);
+    bool answerOperator(const QByteArray& upper, const QByteArray& command, QList<QByteArray>* lines);
     QByteArray errorLine(int code) const;
     QList<QByteArray> withErrorMode(const QList<QByteArray>& lines) const;
     QByteArray frame(const QList<QByteArray>& lines) const;
     void writeBytes(const QByteArray& bytes);
+    void acceptClient();
+    void dropClient();
     void closeAll();
 
     mutable std::mutex m_mutex;
@@ -111,6 +117,7 @@ private:
     bool m_stop = false;
     int m_master = -1;
     int m_slave = -1; // kept open so the pseudo-terminal lives while the library reopens it
+    int m_listen = -1; // the Unix socket; m_master is then its current client
     int m_wakeRead = -1;
     int m_wakeWrite = -1;
     QByteArray m_portPath;
@@ -124,6 +131,10 @@ private:
     QByteArray m_phonebook = "SM";
     QMap<QByteArray, Storage> m_messageStores;
     QList<QByteArray> m_messageMemories{"SM", "SM", "SM"};
+    // The script's "operator": names by +COPS format (0 long, 1 short, 2 numeric), set with AT+COPS=3,N.
+    QMap<int, QByteArray> m_operatorNames;
+    int m_operatorFormat = 0;
+    int m_operatorAct = -1;
     bool m_echo = true;
     int m_cmee = 0;
     QByteArray m_charset = "IRA";

@@ -1,5 +1,6 @@
 // diag-modemsim: runs the test modem on a pseudo-terminal for a person, e.g.
 //   diag-modemsim tests/data/at/lte-modem.json & diagnostics-host --modem /dev/pts/N
+// or, with --socket PATH, on a Unix socket that ModemManager's test profile connects to.
 #include "ModemSim.h"
 
 #include <cstdio>
@@ -9,13 +10,20 @@
 
 int main(int argc, char* argv[])
 {
+    const char* socketPath = nullptr;
+    if (argc >= 3 && std::string(argv[1]) == "--socket") {
+        socketPath = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: diag-modemsim SCRIPT.json [LATENCY_MS]\n");
+        std::fprintf(stderr, "usage: diag-modemsim [--socket PATH] SCRIPT.json [LATENCY_MS]\n");
         return 2;
     }
     ModemSim modem;
     QString error;
-    if (!modem.loadScript(QString::fromLocal8Bit(argv[1]), &error) || !modem.start(&error)) {
+    if (!modem.loadScript(QString::fromLocal8Bit(argv[1]), &error)
+        || !(socketPath ? modem.startUnix(socketPath, &error) : modem.start(&error))) {
         std::fprintf(stderr, "diag-modemsim: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
