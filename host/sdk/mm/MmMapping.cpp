@@ -1,0 +1,169 @@
+// Value conversions between ModemManager's enumerations and the device library's records.
+#include "MmMapping.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace
+{
+
+// MMModemAccessTechnology bits.
+const unsigned kGsm = 1u << 1;
+const unsigned kGsmCompact = 1u << 2;
+const unsigned kGprs = 1u << 3;
+const unsigned kEdge = 1u << 4;
+const unsigned kUmtsAll = (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8) | (1u << 9); // UMTS .. HSPA+
+const unsigned kLte = 1u << 14;
+const unsigned k5gnr = 1u << 15;
+
+// MMModemCapability bits.
+const unsigned kCapabilityCdma = 1u << 1;
+const unsigned kCapabilityGsmUmts = 1u << 2;
+const unsigned kCapabilityLte = 1u << 3;
+const unsigned kCapability5gnr = 1u << 6;
+
+bool isHexField(const QString& text)
+{
+    bool ok = false;
+    text.toULongLong(&ok, 16);
+    return ok;
+}
+
+} // namespace
+
+short MmMapping::levelFromDbm(double dbm)
+{
+    if (!std::isfinite(dbm) || dbm <= -113.0)
+        return 0;
+    if (dbm >= -51.0)
+        return 31;
+    return short(std::floor((dbm + 113.0) / 2.0));
+}
+
+short MmMapping::levelFromPercent(unsigned percent)
+{
+    if (percent >= 100)
+        return 31;
+    return short(std::lround(percent * 31.0 / 100.0));
+}
+
+bool MmMapping::pinStatus(unsigned lock, unsigned* status)
+{
+    switch (lock) {
+    case 0: // unknown
+        return false;
+    case 1: // none
+        *status = 1;
+        break;
+    case 2: // SIM PIN
+        *status = 2;
+        break;
+    case 3: // SIM PIN2
+        *status = 5;
+        break;
+    case 4: // SIM PUK
+        *status = 3;
+        break;
+    case 5: // SIM PUK2
+        *status = 6;
+        break;
+    default: // network, corporate and other personalisation locks
+        *status = 7;
+        break;
+    }
+    return true;
+}
+
+bool MmMapping::ratByte(unsigned technologies, unsigned char* rat)
+{
+    if (technologies & k5gnr)
+        *rat = 11;
+    else if (technologies & kLte)
+        *rat = 7;
+    else if (technologies & kUmtsAll)
+        *rat = 2;
+    else if (technologies & kEdge)
+        *rat = 3;
+    else if (technologies & (kGsm | kGsmCompact | kGprs))
+        *rat = 0;
+    else
+        return false;
+    return true;
+}
+
+bool MmMapping::isLte(unsigned technologies)
+{
+    return (technologies & kLte) != 0;
+}
+
+QString MmMapping::networkTypeName(unsigned technologies)
+{
+    unsigned char rat = 0;
+    if (!ratByte(technologies, &rat))
+        return QString();
+    switch (rat) {
+    case 11:
+        return QStringLiteral("NR");
+    case 7:
+        return QStringLiteral("LTE");
+    case 2:
+        return QStringLiteral("WCDMA");
+    case 3:
+        return QStringLiteral("EDGE");
+    default:
+        return QStringLiteral("GSM");
+    }
+}
+
+int MmMapping::registrationState(unsigned state)
+{
+    return state <= 10 ? int(state) : 4;
+}
+
+int MmMapping::cdmaRegistrationState(unsigned state)
+{
+    switch (state) {
+    case 1: // registered
+    case 2: // home
+        return 1;
+    case 3: // roaming
+        return 5;
+    default:
+        return 4;
+    }
+}
+
+bool MmMapping::location(const QString& text, Location* out)
+{
+    const QStringList fields = text.split(QLatin1Char(','));
+    if (fields.size() < 4)
+        return false;
+    for (int i = 2; i < fields.size(); ++i) {
+        if (!isHexField(fields.at(i)))
+            return false;
+    }
+    out->lac = fields.at(2).toUpper().toLatin1();
+    out->cell = fields.at(3).toUpper().toLatin1();
+    out->tac = fields.size() > 4 ? fields.at(4).toUpper().toLatin1() : QByteArray();
+    return true;
+}
+
+bool MmMapping::isSet(const QByteArray& field)
+{
+    bool ok = false;
+    return !field.isEmpty() && field.toULongLong(&ok, 16) != 0 && ok;
+}
+
+bool MmMapping::isCdma(unsigned capabilities)
+{
+    return (capabilities & kCapabilityCdma) && !(capabilities & (kCapabilityGsmUmts | kCapabilityLte | kCapability5gnr));
+}
+
+bool MmMapping::attachment(unsigned state, int* attached)
+{
+    if (state != 1 && state != 2)
+        return false;
+    *attached = state == 2 ? 1 : 0;
+    return true;
+}

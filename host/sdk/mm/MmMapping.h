@@ -1,0 +1,55 @@
+// Conversions from ModemManager's values to the device library's records: dBm and quality percent to
+// the signal level, lock to PIN status, access technologies to ucRAT, registration states, the 3GPP
+// location text, and capabilities to the product type.
+#ifndef MMMAPPING_H
+#define MMMAPPING_H
+
+#include <QByteArray>
+#include <QString>
+
+class MmMapping
+{
+public:
+    // The level the library reports (the +CSQ scale: 0 for -113 dBm or less, 31 for -51 dBm or more,
+    // 2 dB per step, rounded down to the step's lower edge), from an RSSI in dBm.
+    static short levelFromDbm(double dbm);
+    // From ModemManager's signal quality in percent (0..100), which it derives from that same scale.
+    static short levelFromPercent(unsigned percent);
+
+    // MMModemLock to the library's PIN status: 1 ready, 2 PIN, 3 PUK, 5 PIN2, 6 PUK2, 7 any other;
+    // false for "unknown" (0).
+    static bool pinStatus(unsigned lock, unsigned* status);
+
+    // MMModemAccessTechnology bits to the ucRAT byte: the newest technology set wins.
+    static bool ratByte(unsigned technologies, unsigned char* rat);
+    static bool isLte(unsigned technologies);
+    // The status bar's network type: "GSM", "EDGE", "WCDMA", "LTE", "NR"; empty when none is known.
+    static QString networkTypeName(unsigned technologies);
+
+    // MMModem3gppRegistrationState to the standard registration state (ModemManager keeps the
+    // standard's numbers 0..10; anything newer is "unknown", 4).
+    static int registrationState(unsigned state);
+    // MMModemCdmaRegistrationState to the standard registration state.
+    static int cdmaRegistrationState(unsigned state);
+
+    // The 3GPP location "MCC,MNC,LAC,CI,TAC" (hexadecimal fields); false when it has not that shape.
+    struct Location
+    {
+        QByteArray lac;
+        QByteArray cell;
+        QByteArray tac;
+        // The location area; on LTE, where the LAC is 0, the tracking area stands in for it.
+        QByteArray area() const { return !isSet(lac) && isSet(tac) ? tac : lac; }
+    };
+    // A hexadecimal field other than 0 (ModemManager writes 0 for "none").
+    static bool isSet(const QByteArray& field);
+    static bool location(const QString& text, Location* out);
+
+    // MMModemCapability bits: CDMA/EV-DO without GSM/UMTS or LTE makes a CDMA product.
+    static bool isCdma(unsigned capabilities);
+
+    // MMModem3gppPacketServiceState to the attachment state (0 detached, 1 attached).
+    static bool attachment(unsigned state, int* attached);
+};
+
+#endif

@@ -1,0 +1,727 @@
+// KORA_ operations over ModemManager's objects, read from the store's latest reading. No call here
+// talks to D-Bus: only the very first one waits, once, for the store's first reading.
+#include "MmModem.h"
+
+#include "MmMapping.h"
+#include "MmObjectStore.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+const QString kModem = QStringLiteral("org.freedesktop.ModemManager1.Modem");
+const QString k3gpp = QStringLiteral("org.freedesktop.ModemManager1.Modem.Modem3gpp");
+const QString kCdma = QStringLiteral("org.freedesktop.ModemManager1.Modem.ModemCdma");
+const QString kLocation = QStringLiteral("org.freedesktop.ModemManager1.Modem.Location");
+const QString kSignal = QStringLiteral("org.freedesktop.ModemManager1.Modem.Signal");
+const QString kMessaging = QStringLiteral("org.freedesktop.ModemManager1.Modem.Messaging");
+const QString kSim = QStringLiteral("org.freedesktop.ModemManager1.Sim");
+const QString kBearer = QStringLiteral("org.freedesktop.ModemManager1.Bearer");
+const QString kSms = QStringLiteral("org.freedesktop.ModemManager1.Sms");
+const QString kModemPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Modem/");
+
+const int kDevStatusReady = 3;
+const int kEventAvailable = 6000;
+const int kEventUnavailable = 6601;
+const int kApplicationPort = 2;
+const int kIccidFile = 1;
+const int kFirstReadingMs = 3000;
+const short kBerNotKnown = 99;
+const int kLocationKey3gpp = 1;
+
+QString modemPathOf(const QByteArray& setting)
+{
+    const int colon = setting.indexOf(':');
+    return colon < 0 ? QString() : kModemPrefix + QString::fromLatin1(setting.mid(colon + 1));
+}
+
+QDBusConnection::BusType busFromEnvironment()
+{
+    return qgetenv("DIAG_MM_BUS") == "session" ? QDBusConnection::SessionBus : QDBusConnection::SystemBus;
+}
+
+int modemNumber(const QString& path)
+{
+    bool ok = false;
+    const int number = path.mid(kModemPrefix.size()).toInt(&ok);
+    return ok ? number : -1;
+}
+
+// The library's text rule: cut to size bytes, NUL-terminated only when it fits.
+void copyText(const QString& text, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    const int length = std::min(bytes.size(), size);
+    std::memcpy(buffer, bytes.constData(), size_t(length));
+    if (length < size)
+        buffer[length] = '\0';
+}
+
+bool numberOf(const QVariant& value, double* number)
+{
+    if (!value.isValid())
+        return false;
+    bool ok = false;
+    *number = value.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+// One modem's objects in one reading.
+class MmModem::View
+{
+public:
+    View(MmObjectStore::Reading reading, const QString& wanted)
+        : m_reading(std::move(reading))
+    {
+        int lowest = -1;
+        for (auto it = m_reading.objects.begin(); it != m_reading.objects.end(); ++it) {
+            if (!it.value().contains(kModem))
+                continue;
+            const int number = modemNumber(it.key());
+            if (!wanted.isEmpty() ? it.key() == wanted : number >= 0 && (lowest < 0 || number < lowest)) {
+                lowest = number;
+                m_path = it.key();
+            }
+        }
+    }
+
+    const MmObjectStore::Reading& reading() const { return m_reading; }
+    bool present() const { return !m_path.isEmpty(); }
+    bool has(const QString& interface) const { return object(m_path).contains(interface); }
+    QVariant get(const QString& interface, const QString& name) const
+    {
+        return object(m_path).value(interface).value(name);
+    }
+    QString text(const QString& interface, const QString& name) const { return get(interface, name).toString(); }
+    unsigned number(const QString& interface, const QString& name) const { return get(interface, name).toUInt(); }
+
+    QVariant sim(const QString& name) const
+    {
+        const QStringList paths = MmValue::paths(get(kModem, QStringLiteral("Sim")));
+        return paths.isEmpty() ? QVariant() : object(paths.first()).value(kSim).value(name);
+    }
+
+    // The properties of the first connected bearer; empty when none is connected.
+    QVariantMap connectedBearer() const
+    {
+        for (const QString& path : MmValue::paths(get(kModem, QStringLiteral("Bearers")))) {
+            const QVariantMap bearer = object(path).value(kBearer);
+            if (bearer.value(QStringLiteral("Connected")).toBool())
+                return bearer;
+        }
+        return QVariantMap();
+    }
+
+    QList<QVariantMap> messages() const
+    {
+        QList<QVariantMap> list;
+        for (const QString& path : MmValue::paths(get(kMessaging, QStringLiteral("Messages"))))
+            list.append(object(path).value(kSms));
+        return list;
+    }
+
+    bool location(MmMapping::Location* out) const
+    {
+        const QVariantMap sources = get(kLocation, QStringLiteral("Location")).toMap();
+        return MmMapping::location(sources.value(QString::number(kLocationKey3gpp)).toString(), out);
+    }
+
+    // One technology's extended signal values (rssi, rscp, ecio, rsrp, rsrq ...), empty without them.
+    QVariantMap signal(const QString& technology) const { return get(kSignal, technology).toMap(); }
+
+    bool isCdma() const { return MmMapping::isCdma(number(kModem, QStringLiteral("CurrentCapabilities"))); }
+
+private:
+    MmInterfaces object(const QString& path) const { return m_reading.objects.value(path); }
+
+    MmObjectStore::Reading m_reading;
+    QString m_path;
+};
+
+MmModem::MmModem(const QByteArray& setting)
+    : m_wantedPath(modemPathOf(setting))
+{
+    const QDBusConnection::BusType bus = busFromEnvironment();
+    m_store = std::make_unique<MmObjectStore>(bus, [this] { onReadingChanged(); });
+    m_store->start();
+    const bool read = m_store->waitForFirstReading(kFirstReadingMs);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!read)
+        sayOnce(QStringLiteral("ModemManager did not answer on the %1 within %2 ms")
+                    .arg(QLatin1String(MmObjectStore::busName(bus)))
+                    .arg(kFirstReadingMs));
+}
+
+MmModem::~MmModem() = default;
+
+MmModem::View MmModem::view() const
+{
+    return View(m_store->reading(), m_wantedPath);
+}
+
+void MmModem::sayOnce(const QString& line)
+{
+    if (line == m_lastSaid)
+        return;
+    m_lastSaid = line;
+    std::fprintf(stderr, "device library: %s\n", line.toLocal8Bit().constData());
+}
+
+void MmModem::onReadingChanged()
+{
+    const View now = view();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const QLatin1String bus(MmObjectStore::busName(busFromEnvironment()));
+    if (!now.reading().connected)
+        sayOnce(QStringLiteral("ModemManager: cannot connect to the %1").arg(bus));
+    else if (!now.reading().running)
+        sayOnce(QStringLiteral("ModemManager is not running on the %1").arg(bus));
+    else if (!now.present())
+        sayOnce(m_wantedPath.isEmpty() ? QStringLiteral("ModemManager manages no modem")
+                                       : QStringLiteral("ModemManager has no modem %1").arg(m_wantedPath));
+    else
+        m_lastSaid.clear();
+    if (now.present() == m_available)
+        return;
+    m_available = now.present();
+    SimEventQueue& events = SimEventQueue::instance();
+    if (m_available && events.count() > 0) {
+        events.fire(kEventAvailable);
+        m_announced = true;
+    } else if (!m_available && m_announced) {
+        events.fire(kEventUnavailable);
+        m_announced = false;
+    }
+}
+
+// ---- events ----
+
+int MmModem::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+{
+    if (!callback)
+        return Success;
+    SimEventQueue::instance().add(audience, callback);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A new listener is told at once that the modem is there.
+    if (m_available && !m_announced) {
+        SimEventQueue::instance().fire(kEventAvailable);
+        m_announced = true;
+    }
+    return Success;
+}
+
+int MmModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+{
+    if (callback)
+        SimEventQueue::instance().remove(audience, callback);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (SimEventQueue::instance().count() == 0)
+        m_announced = false; // the next listener hears 6000 afresh
+    return Success;
+}
+
+// ---- device service ----
+
+int MmModem::devStatus(int* pStatus)
+{
+    if (!view().present())
+        return NoAnswer;
+    if (pStatus)
+        *pStatus = kDevStatusReady;
+    return Success;
+}
+
+int MmModem::productType(int* pType)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (pType)
+        *pType = modem.isCdma() ? 1 : 0;
+    return Success;
+}
+
+int MmModem::simStatus(int* pStatus)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (MmValue::paths(modem.get(kModem, QStringLiteral("Sim"))).isEmpty())
+        return NotKnown; // no card, or not read yet
+    if (pStatus)
+        *pStatus = 1;
+    return Success;
+}
+
+int MmModem::imsi(char* szImsi)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QString text = modem.sim(QStringLiteral("Imsi")).toString();
+    if (text.isEmpty())
+        return NotKnown;
+    copyText(text, szImsi, KORA_IMSI_SIZE);
+    return Success;
+}
+
+int MmModem::pinStatus(unsigned char ucSelector, unsigned int* pStatus, unsigned char*, unsigned char*, unsigned char*)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (ucSelector != 0)
+        return NotAvailable;
+    unsigned status = 0;
+    if (!MmMapping::pinStatus(modem.number(kModem, QStringLiteral("UnlockRequired")), &status))
+        return NotKnown;
+    if (pStatus)
+        *pStatus = status;
+    return Success;
+}
+
+int MmModem::userNumMemAbility(int* pValue1, int* pValue2, int* pValue3, int*, int*)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const int count = modem.get(kModem, QStringLiteral("OwnNumbers")).toStringList().size();
+    // Entries, the index of the first one, entries to read.
+    if (pValue1)
+        *pValue1 = count;
+    if (pValue2)
+        *pValue2 = 1;
+    if (pValue3)
+        *pValue3 = count;
+    return Success;
+}
+
+int MmModem::readUserNumItem(int nIndex, UserNumItem* pItem)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QStringList numbers = modem.get(kModem, QStringLiteral("OwnNumbers")).toStringList();
+    if (nIndex < 1 || nIndex > numbers.size())
+        return NotKnown;
+    if (pItem) {
+        const QString number = numbers.at(nIndex - 1);
+        copyText(QString(), pItem->szAlpha, int(sizeof pItem->szAlpha));
+        pItem->nNumberType = number.startsWith(QLatin1Char('+')) ? 145 : 129; // international or not
+        copyText(number, pItem->szNumber, KORA_USER_NUMBER_SIZE);
+    }
+    return Success;
+}
+
+int MmModem::firmwareVersion(VersionInfo* pVersion)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QString revision = modem.text(kModem, QStringLiteral("Revision"));
+    if (revision.isEmpty())
+        return NotKnown;
+    if (pVersion) {
+        copyText(revision, pVersion->szFirmwareVersion, KORA_VERSION_TEXT_SIZE);
+        const QString hardware = modem.text(kModem, QStringLiteral("HardwareRevision"));
+        if (!hardware.isEmpty())
+            copyText(hardware, pVersion->szHardwareVersion, KORA_VERSION_TEXT_SIZE);
+    }
+    return Success;
+}
+
+int MmModem::imei(char* szImei)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QString text = modem.text(k3gpp, QStringLiteral("Imei"));
+    if (text.isEmpty())
+        return modem.has(k3gpp) ? NotKnown : NotAvailable;
+    copyText(text, szImei, KORA_IMEI_SIZE);
+    return Success;
+}
+
+int MmModem::serialNumber(char* szSerialNumber)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    // The equipment identifier: IMEI, ESN or MEID, whichever identifies this modem.
+    const QString text = modem.text(kModem, QStringLiteral("EquipmentIdentifier"));
+    if (text.isEmpty())
+        return NotKnown;
+    copyText(text, szSerialNumber, KORA_SN_SIZE);
+    return Success;
+}
+
+int MmModem::portInfo(int nPortType, DevicePortInfo* pPort)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (nPortType != kApplicationPort)
+        return NotAvailable;
+    if (pPort) {
+        copyText(modem.text(kModem, QStringLiteral("PrimaryPort")), pPort->szPort, KORA_PORT_PATH_SIZE);
+        pPort->nPortStatus = 1;
+    }
+    return Success;
+}
+
+int MmModem::deviceName(char* szDeviceName)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QString model = modem.text(kModem, QStringLiteral("Model"));
+    if (model.isEmpty())
+        return NotKnown;
+    copyText(model, szDeviceName, KORA_DEVICE_NAME_SIZE);
+    return Success;
+}
+
+int MmModem::esn(EsnInfo* pEsn)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.has(kCdma))
+        return NotAvailable;
+    const QString esn = modem.text(kCdma, QStringLiteral("Esn"));
+    const QString meid = modem.text(kCdma, QStringLiteral("Meid"));
+    if (esn.isEmpty() && meid.isEmpty())
+        return NotKnown;
+    if (pEsn) {
+        copyText(esn, pEsn->szEsn, KORA_ESN_TEXT_SIZE);
+        copyText(meid, pEsn->szMeid, KORA_ESN_TEXT_SIZE);
+    }
+    return Success;
+}
+
+// ---- network service ----
+
+int MmModem::csRegState(RegStateInfo* pState)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    RegStateInfo state{};
+    if (modem.has(k3gpp)) {
+        state.nRegState = MmMapping::registrationState(modem.number(k3gpp, QStringLiteral("RegistrationState")));
+        MmMapping::Location location;
+        if (modem.location(&location)) {
+            // ModemManager keeps the area and cell itself: that is what report mode 2 gives.
+            state.nReportMode = 2;
+            copyText(QString::fromLatin1(location.area()), state.szLAC, KORA_REG_TEXT_SIZE);
+            copyText(QString::fromLatin1(location.cell), state.szCellID, KORA_REG_TEXT_SIZE);
+        }
+    } else if (modem.has(kCdma)) {
+        // A CDMA network's area is its system and network identity.
+        state.nRegState = MmMapping::cdmaRegistrationState(modem.number(kCdma, QStringLiteral("Cdma1xRegistrationState")));
+        state.nReportMode = 2;
+        copyText(QString::number(modem.number(kCdma, QStringLiteral("Sid"))), state.szLAC, KORA_REG_TEXT_SIZE);
+        copyText(QString::number(modem.number(kCdma, QStringLiteral("Nid"))), state.szCellID, KORA_REG_TEXT_SIZE);
+    } else {
+        return NotAvailable;
+    }
+    if (pState)
+        *pState = state;
+    return Success;
+}
+
+int MmModem::psRegState(RegStateInfo* pState)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.has(k3gpp)) {
+        if (!modem.has(kCdma))
+            return NotAvailable;
+        RegStateInfo state{};
+        state.nRegState = MmMapping::cdmaRegistrationState(modem.number(kCdma, QStringLiteral("EvdoRegistrationState")));
+        if (pState)
+            *pState = state;
+        return Success;
+    }
+    RegStateInfo state{};
+    // One registration state covers every domain; on LTE the packet domain's area is the tracking area.
+    state.nRegState = MmMapping::registrationState(modem.number(k3gpp, QStringLiteral("RegistrationState")));
+    MmMapping::Location location;
+    if (modem.location(&location)) {
+        const bool lte = MmMapping::isLte(modem.number(kModem, QStringLiteral("AccessTechnologies")));
+        state.nReportMode = 2;
+        const QByteArray area = lte && MmMapping::isSet(location.tac) ? location.tac : location.area();
+        copyText(QString::fromLatin1(area), state.szLAC, KORA_REG_TEXT_SIZE);
+        copyText(QString::fromLatin1(location.cell), state.szCellID, KORA_REG_TEXT_SIZE);
+    }
+    if (pState)
+        *pState = state;
+    return Success;
+}
+
+int MmModem::setCsRegReport(int nMode)
+{
+    // ModemManager chooses the modem's report mode itself; what mode 2 adds comes from its location.
+    if (!view().present())
+        return NoAnswer;
+    return nMode >= 0 && nMode <= 2 ? Success : NotAvailable;
+}
+
+int MmModem::setPsRegReport(int nMode)
+{
+    return setCsRegReport(nMode);
+}
+
+int MmModem::psState(int* pState)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QVariant state = modem.get(k3gpp, QStringLiteral("PacketServiceState"));
+    if (!state.isValid())
+        return NotAvailable;
+    int attached = 0;
+    if (!MmMapping::attachment(state.toUInt(), &attached))
+        return NotKnown;
+    if (pState)
+        *pState = attached;
+    return Success;
+}
+
+int MmModem::currentPlmn(int*, PlmnInfo* pPlmn)
+{
+    // The selection mode is not among ModemManager's properties: the mode is left as the caller set it.
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.has(k3gpp))
+        return NotAvailable;
+    const QString name = modem.text(k3gpp, QStringLiteral("OperatorName"));
+    const QString code = modem.text(k3gpp, QStringLiteral("OperatorCode"));
+    if (name.isEmpty() && code.isEmpty())
+        return NotKnown;
+    if (pPlmn) {
+        copyText(name, pPlmn->szLongName, int(sizeof pPlmn->szLongName));
+        copyText(code, pPlmn->szNumeric, int(sizeof pPlmn->szNumeric));
+        unsigned char rat = 0;
+        if (MmMapping::ratByte(modem.number(kModem, QStringLiteral("AccessTechnologies")), &rat))
+            pPlmn->ucRAT = rat;
+    }
+    return Success;
+}
+
+int MmModem::rowRssi(RowRssiInfo* pRssi)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    short level = -1;
+    for (const char* technology : {"Lte", "Umts", "Gsm", "Cdma", "Evdo"}) {
+        double dbm = 0;
+        if (numberOf(modem.signal(QLatin1String(technology)).value(QStringLiteral("rssi")), &dbm)) {
+            level = MmMapping::levelFromDbm(dbm);
+            break;
+        }
+    }
+    if (level < 0) {
+        // Without extended signal values: the quality in percent, from the same scale.
+        const QVariantList quality = modem.get(kModem, QStringLiteral("SignalQuality")).toList();
+        if (quality.isEmpty())
+            return NotKnown;
+        level = MmMapping::levelFromPercent(quality.first().toUInt());
+    }
+    if (pRssi) {
+        pRssi->sRSSI = level;
+        pRssi->sQuality = kBerNotKnown; // ModemManager reports no bit error rate
+    }
+    return Success;
+}
+
+int MmModem::signalQuality(SignalQualityInfo* pQuality)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.has(kSignal))
+        return NotAvailable;
+    const QVariantMap umts = modem.signal(QStringLiteral("Umts"));
+    double rscp = 0;
+    double ecio = 0;
+    // Both or neither: a value the modem does not know must not show as a number.
+    if (!numberOf(umts.value(QStringLiteral("rscp")), &rscp) || !numberOf(umts.value(QStringLiteral("ecio")), &ecio))
+        return NotKnown;
+    if (pQuality) {
+        pQuality->sRSCP = short(std::floor(rscp));
+        pQuality->sEcIo = short(std::floor(ecio));
+    }
+    return Success;
+}
+
+int MmModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.has(kSignal))
+        return NotAvailable;
+    const QVariantMap lte = modem.signal(QStringLiteral("Lte"));
+    double rsrp = 0;
+    double rsrq = 0;
+    if (!numberOf(lte.value(QStringLiteral("rsrp")), &rsrp) || !numberOf(lte.value(QStringLiteral("rsrq")), &rsrq))
+        return NotKnown;
+    if (pQuality) {
+        pQuality->sRSRP = short(std::floor(rsrp));
+        pQuality->sRSRQ = short(std::floor(rsrq));
+    }
+    return Success;
+}
+
+int MmModem::ipAddress(const char*, const char*, char* szBuffer, int nSize)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QString address = modem.connectedBearer().value(QStringLiteral("Ip4Config")).toMap().value(QStringLiteral("address")).toString();
+    if (address.isEmpty())
+        return NotKnown;
+    copyText(address, szBuffer, nSize);
+    return Success;
+}
+
+int MmModem::dns(const char*, const char*, char* szBuffer, int nSize)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QVariantMap config = modem.connectedBearer().value(QStringLiteral("Ip4Config")).toMap();
+    QStringList servers;
+    for (const char* key : {"dns1", "dns2", "dns3"}) {
+        const QString server = config.value(QLatin1String(key)).toString();
+        if (!server.isEmpty())
+            servers.append(server);
+    }
+    if (servers.isEmpty())
+        return NotKnown;
+    copyText(servers.join(QStringLiteral(", ")), szBuffer, nSize);
+    return Success;
+}
+
+int MmModem::efFile(int nFile, char* szBuffer)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (nFile != kIccidFile)
+        return NotAvailable;
+    const QString iccid = modem.sim(QStringLiteral("SimIdentifier")).toString();
+    if (iccid.isEmpty())
+        return NotKnown;
+    copyText(iccid, szBuffer, KORA_EF_FILE_SIZE);
+    return Success;
+}
+
+// ---- messages and phonebook ----
+
+int MmModem::smsCentre(int*, unsigned short*, int)
+{
+    return view().present() ? NotAvailable : NoAnswer;
+}
+
+int MmModem::messageCount(int* pCount, int nStorage)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.has(kMessaging))
+        return NotAvailable;
+    // The library's stores 1 (card) and 2 (device) are MMSmsStorage's SM and ME.
+    if (nStorage != 1 && nStorage != 2)
+        return NotAvailable;
+    int count = 0;
+    for (const QVariantMap& message : modem.messages())
+        count += message.value(QStringLiteral("Storage")).toInt() == nStorage ? 1 : 0;
+    if (pCount)
+        *pCount = count;
+    return Success;
+}
+
+int MmModem::messageInfo(int*, int*, int)
+{
+    // ModemManager lists the stored messages but not how many a store can hold.
+    return view().present() ? NotAvailable : NoAnswer;
+}
+
+int MmModem::phonebookAbility(int*, int*)
+{
+    return view().present() ? NotAvailable : NoAnswer;
+}
+
+int MmModem::phonebookSize(int, int*)
+{
+    return view().present() ? NotAvailable : NoAnswer;
+}
+
+int MmModem::phonebookCapacity(int, int*)
+{
+    return view().present() ? NotAvailable : NoAnswer;
+}
+
+// ---- host plugin stand-ins ----
+
+int MmModem::serviceName(QString* pName)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    QString name = modem.text(k3gpp, QStringLiteral("OperatorName"));
+    if (name.isEmpty())
+        name = modem.text(k3gpp, QStringLiteral("OperatorCode"));
+    if (name.isEmpty())
+        return NotKnown;
+    if (pName)
+        *pName = name;
+    return Success;
+}
+
+int MmModem::networkType(QString* pType)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QString type = MmMapping::networkTypeName(modem.number(kModem, QStringLiteral("AccessTechnologies")));
+    if (type.isEmpty())
+        return NotKnown;
+    if (pType)
+        *pType = type;
+    return Success;
+}
+
+bool MmModem::isLteNetwork()
+{
+    const View modem = view();
+    return modem.present() && MmMapping::isLte(modem.number(kModem, QStringLiteral("AccessTechnologies")));
+}
+
+int MmModem::connectedApn(QString* pApn)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    const QString apn = modem.connectedBearer().value(QStringLiteral("Properties")).toMap().value(QStringLiteral("apn")).toString();
+    if (apn.isEmpty())
+        return NotKnown;
+    if (pApn)
+        *pApn = apn;
+    return Success;
+}
