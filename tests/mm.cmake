@@ -1,0 +1,16 @@
+# The device library's ModemManager backend: the pure value conversions, and the KORA_ functions and
+# diagnostics-host against the real ModemManager daemon driving the modem simulator (skipped only where
+# the daemon is not installed; CI installs it).
+if(NOT TARGET diag_modemsim)
+    include(${CMAKE_CURRENT_LIST_DIR}/modemsim/modemsim.cmake)
+endif()
+
+diag_add_test(tst_mmmapping SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmmapping.cpp LIBS sdk_mm)
+
+add_library(diag_mmtestbed STATIC ${CMAKE_CURRENT_LIST_DIR}/common/MmTestBed.cpp ${CMAKE_CURRENT_LIST_DIR}/common/MmTestBed.h)
+target_include_directories(diag_mmtestbed PUBLIC ${CMAKE_CURRENT_LIST_DIR}/common)
+target_link_libraries(diag_mmtestbed PUBLIC diag_modemsim Qt5::Core)
+
+# One daemon per suite; starting it, enabling the modem and its first polls take some 10 s.
+diag_add_test(tst_mmdevice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmdevice.cpp LIBS sdk diag_mmtestbed)
+set_tests_properties(tst_mmdevice PROPERTIES TIMEOUT 240)
