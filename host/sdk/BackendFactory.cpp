@@ -3,24 +3,7 @@
 
 #include "ProfileBackend.h"
 #include "at/AtBackend.h"
-
-#include <cstdio>
-
-namespace
-{
-
-// Stands where the ModemManager backend goes: every call fails, and the reason is said once.
-class MissingModemManager : public DeviceBackend
-{
-public:
-    explicit MissingModemManager(const QByteArray& setting)
-    {
-        std::fprintf(stderr, "libsdk: DIAG_MODEM_PORT=%s: this library has no ModemManager backend\n",
-                     setting.constData());
-    }
-};
-
-} // namespace
+#include "mm/MmModem.h"
 
 bool BackendFactory::isModemManager(const QByteArray& setting)
 {
@@ -32,6 +15,6 @@ std::unique_ptr<DeviceBackend> BackendFactory::create(const QByteArray& setting)
     if (setting.isEmpty())
         return std::make_unique<ProfileBackend>();
     if (isModemManager(setting))
-        return std::make_unique<MissingModemManager>(setting);
+        return std::make_unique<MmModem>(setting);
     return std::make_unique<AtBackend>(setting);
 }

@@ -713,14 +713,11 @@ bool MmModem::isLteNetwork()
     return modem.present() && MmMapping::isLte(modem.number(kModem, QStringLiteral("AccessTechnologies")));
 }
 
-int MmModem::connectedApn(QString* pApn)
+int MmModem::profileApn(const QString& profileName, QString* pApn)
 {
-    const View modem = view();
-    if (!modem.present())
-        return NoAnswer;
-    const QString apn = modem.connectedBearer().value(QStringLiteral("Properties")).toMap().value(QStringLiteral("apn")).toString();
+    const QString apn = view().connectedBearer().value(QStringLiteral("Properties")).toMap().value(QStringLiteral("apn")).toString();
     if (apn.isEmpty())
-        return NotKnown;
+        return DeviceBackend::profileApn(profileName, pApn);
     if (pApn)
         *pApn = apn;
     return Success;

@@ -4,9 +4,8 @@
 #ifndef MMMODEM_H
 #define MMMODEM_H
 
+#include "DeviceBackend.h"
 #include "MmValue.h"
-#include "SimEventQueue.h"
-#include "host/kora_sdk.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +15,7 @@
 
 class MmObjectStore;
 
-class MmModem
+class MmModem : public DeviceBackend
 {
 public:
     enum Code
@@ -29,53 +28,52 @@ public:
 
     // setting: "mm" or "mm:N". DIAG_MM_BUS=session reads the session bus instead of the system bus.
     explicit MmModem(const QByteArray& setting);
-    ~MmModem();
-    MmModem(const MmModem&) = delete;
-    MmModem& operator=(const MmModem&) = delete;
+    ~MmModem() override;
 
-    int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
-    int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
+    int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
+    int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
 
-    int devStatus(int* pStatus);
-    int productType(int* pType);
-    int simStatus(int* pStatus);
-    int imsi(char* szImsi);
+    int devStatus(int* pStatus) override;
+    int productType(int* pType) override;
+    int simStatus(int* pStatus) override;
+    int imsi(char* szImsi) override;
     int pinStatus(unsigned char ucSelector, unsigned int* pStatus, unsigned char* pValue1, unsigned char* pValue2,
-                  unsigned char* pValue3);
-    int userNumMemAbility(int* pValue1, int* pValue2, int* pValue3, int* pValue4, int* pValue5);
-    int readUserNumItem(int nIndex, UserNumItem* pItem);
-    int firmwareVersion(VersionInfo* pVersion);
-    int imei(char* szImei);
-    int serialNumber(char* szSerialNumber);
-    int portInfo(int nPortType, DevicePortInfo* pPort);
-    int deviceName(char* szDeviceName);
-    int esn(EsnInfo* pEsn);
+                  unsigned char* pValue3) override;
+    int userNumMemAbility(int* pValue1, int* pValue2, int* pValue3, int* pValue4, int* pValue5) override;
+    int readUserNumItem(int nIndex, UserNumItem* pItem) override;
+    int firmwareVersion(VersionInfo* pVersion) override;
+    int imei(char* szImei) override;
+    int serialNumber(char* szSerialNumber) override;
+    int portInfo(int nPortType, DevicePortInfo* pPort) override;
+    int deviceName(char* szDeviceName) override;
+    int esn(EsnInfo* pEsn) override;
 
-    int csRegState(RegStateInfo* pState);
-    int psRegState(RegStateInfo* pState);
-    int setCsRegReport(int nMode);
-    int setPsRegReport(int nMode);
-    int psState(int* pState);
-    int currentPlmn(int* pMode, PlmnInfo* pPlmn);
-    int rowRssi(RowRssiInfo* pRssi);
-    int signalQuality(SignalQualityInfo* pQuality);
-    int lteSignalQuality(LteSignalQualityInfo* pQuality);
-    int ipAddress(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize);
-    int dns(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize);
-    int efFile(int nFile, char* szBuffer);
+    int csRegState(RegStateInfo* pState) override;
+    int psRegState(RegStateInfo* pState) override;
+    int setCsRegReport(int nMode) override;
+    int setPsRegReport(int nMode) override;
+    int psState(int* pState) override;
+    int currentPlmn(int* pMode, PlmnInfo* pPlmn) override;
+    int rowRssi(RowRssiInfo* pRssi) override;
+    int signalQuality(SignalQualityInfo* pQuality) override;
+    int lteSignalQuality(LteSignalQualityInfo* pQuality) override;
+    int ipAddress(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize) override;
+    int dns(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize) override;
+    int efFile(int nFile, char* szBuffer) override;
 
-    int smsCentre(int* pValue, unsigned short* szNumber, int nValue);
-    int messageCount(int* pCount, int nStorage);
-    int messageInfo(int* pInfo1, int* pInfo2, int nStorage);
-    int phonebookAbility(int* pUsed, int* pTotal);
-    int phonebookSize(int nPhonebook, int* pSize);
-    int phonebookCapacity(int nPhonebook, int* pCapacity);
+    int smsCentre(int* pValue, unsigned short* szNumber, int nValue) override;
+    int messageCount(int* pCount, int nStorage) override;
+    int messageInfo(int* pInfo1, int* pInfo2, int nStorage) override;
+    int phonebookAbility(int* pUsed, int* pTotal) override;
+    int phonebookSize(int nPhonebook, int* pSize) override;
+    int phonebookCapacity(int nPhonebook, int* pCapacity) override;
 
-    // The status bar's network name and type and the APN of the connected bearer.
-    int serviceName(QString* pName);
-    int networkType(QString* pType);
-    bool isLteNetwork();
-    int connectedApn(QString* pApn);
+    // The status bar's network name and type; the connection's APN is the connected bearer's, where
+    // one is connected, else the host's own setting.
+    int serviceName(QString* pName) override;
+    int networkType(QString* pType) override;
+    bool isLteNetwork() override;
+    int profileApn(const QString& profileName, QString* pApn) override;
 
 private:
     class View;
