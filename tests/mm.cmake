@@ -14,3 +14,6 @@ target_link_libraries(diag_mmtestbed PUBLIC diag_modemsim Qt5::Core)
 # One daemon per suite; starting it, enabling the modem and its first polls take some 10 s.
 diag_add_test(tst_mmdevice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmdevice.cpp LIBS sdk diag_mmtestbed)
 set_tests_properties(tst_mmdevice PROPERTIES TIMEOUT 240)
+diag_add_test(tst_mmexport SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmexport.cpp LIBS diag_mmtestbed)
+add_dependencies(tst_mmexport diagnostics-host DiagnosisPlugin translations)
+set_tests_properties(tst_mmexport PROPERTIES TIMEOUT 240)

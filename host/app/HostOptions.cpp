@@ -9,13 +9,14 @@
 namespace
 {
 const char kUsage[] =
-    "Usage: diagnostics-host [--device FILE] [--modem PORT] [--library-path DIR] [--lang CODE | --translations FILE.qm]\n"
+    "Usage: diagnostics-host [--device FILE] [--modem PORT|mm[:N]] [--library-path DIR] [--lang CODE | --translations FILE.qm]\n"
     "                        [--tab N] [--refresh] [--event CODE]... [--export FILE | --screenshot FILE.png]\n"
     "\n"
     "Loads the diagnostics plugin as the host does and opens its dialog.\n"
     "\n"
     "  --device FILE         device profile (JSON) of the simulated device\n"
     "  --modem PORT          read the device values from the modem on serial port PORT (AT commands)\n"
+    "  --modem mm[:N]        read them from ModemManager: its first modem, or its modem number N\n"
     "  --library-path DIR    folder holding plugins/DiagnosisPlugin/ (default: the folder above bin/)\n"
     "  --lang CODE           translation DiagnosisPlugin_CODE.qm (default en); \"keys\" shows the keys\n"
     "  --translations FILE   a compiled translation file to use instead\n"
@@ -28,6 +29,12 @@ const char kUsage[] =
     "Without --export or --screenshot the dialog stays open; without a display the export is\n"
     "printed and a screenshot is written to a temporary file.\n"
     "Exit status 2: bad usage or bad input.\n";
+
+// "mm" and "mm:N" name ModemManager's modems, not files.
+bool isModemManager(const QString& modem)
+{
+    return modem == QLatin1String("mm") || modem.startsWith(QLatin1String("mm:"));
+}
 
 QString absolute(const QString& path)
 {
@@ -98,7 +105,7 @@ bool HostOptions::parse(const QStringList& arguments)
     m_strDevicePath = text.isEmpty() ? QString() : absolute(text);
     if (!readSingle(parser.values(modem), modem.names().first(), &text))
         return false;
-    m_strModemPort = text.isEmpty() ? QString() : absolute(text);
+    m_strModemPort = text.isEmpty() || isModemManager(text) ? text : absolute(text);
     if (!readSingle(parser.values(library), library.names().first(), &text))
         return false;
     m_strLibraryPath = text.isEmpty() ? QString() : absolute(text);

@@ -5,7 +5,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <chrono>
 
@@ -29,6 +30,7 @@ const int kCallTimeoutMs = 5000;
 const int kStateEnabled = 6;      // MMModemState: enabled and every state after it
 const unsigned kLocation3gpp = 1; // MMModemLocationSource 3GPP LAC/CI
 const unsigned kSignalRateSeconds = 2;
+const int kSignalWaitMs = 1500;
 
 QDBusMessage call(const QDBusConnection& bus, const QString& path, const QString& interface, const QString& method,
                   const QVariantList& arguments = {})
@@ -108,6 +110,12 @@ void MmObjectStore::begin()
         m_running = m_bus.interface() && m_bus.interface()->isServiceRegistered(kService).value();
         if (m_running)
             readAll();
+        // Switched on just now, the extended signal values follow the daemon's first poll: the first
+        // reading takes them in, so that a one-shot export shows them.
+        QElapsedTimer clock;
+        clock.start();
+        while (awaitsSignalValues() && clock.elapsed() < kSignalWaitMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     publish();
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -186,8 +194,23 @@ void MmObjectStore::setUpReadings(const QString& modemPath)
         readLocation(modemPath);
     }
     // Where the daemon refuses (not allowed, not supported), the signal quality percent remains.
-    if (modem.contains(kSignal))
-        call(m_bus, modemPath, kSignal, QStringLiteral("Setup"), {kSignalRateSeconds});
+    if (modem.contains(kSignal) && succeeded(call(m_bus, modemPath, kSignal, QStringLiteral("Setup"), {kSignalRateSeconds})))
+        readObject(modemPath, kSignal);
+}
+
+bool MmObjectStore::awaitsSignalValues() const
+{
+    for (const QString& path : m_setUp) {
+        const QVariantMap signal = m_work.value(path).value(kSignal);
+        if (signal.value(QStringLiteral("Rate")).toUInt() == 0)
+            continue;
+        bool any = false;
+        for (const char* technology : {"Lte", "Umts", "Gsm", "Cdma", "Evdo", "Nr5g"})
+            any = any || !signal.value(QLatin1String(technology)).toMap().isEmpty();
+        if (!any)
+            return true;
+    }
+    return false;
 }
 
 void MmObjectStore::readLocation(const QString& modemPath)
