@@ -5,10 +5,14 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -31,6 +35,7 @@ const int kStateEnabled = 6;      // MMModemState: enabled and every state after
 const unsigned kLocation3gpp = 1; // MMModemLocationSource 3GPP LAC/CI
 const unsigned kSignalRateSeconds = 2;
 const int kSignalWaitMs = 1500;
+const int kSignalCheckMs = 10;
 
 QDBusMessage call(const QDBusConnection& bus, const QString& path, const QString& interface, const QString& method,
                   const QVariantList& arguments = {})
@@ -43,6 +48,26 @@ QDBusMessage call(const QDBusConnection& bus, const QString& path, const QString
 bool succeeded(const QDBusMessage& reply)
 {
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+// The stores whose threads run; stopped when the library unloads, before Qt's own statics go.
+struct Running
+{
+    std::mutex mutex;
+    std::vector<MmObjectStore*> stores;
+
+    ~Running()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (MmObjectStore* store : stores)
+            store->stop();
+    }
+};
+
+Running& running()
+{
+    static Running instance;
+    return instance;
 }
 
 } // namespace
@@ -58,6 +83,9 @@ MmObjectStore::MmObjectStore(QDBusConnection::BusType bus, std::function<void()>
 MmObjectStore::~MmObjectStore()
 {
     stop();
+    Running& all = running();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.stores.erase(std::remove(all.stores.begin(), all.stores.end(), this), all.stores.end());
 }
 
 const char* MmObjectStore::busName(QDBusConnection::BusType bus)
@@ -67,6 +95,11 @@ const char* MmObjectStore::busName(QDBusConnection::BusType bus)
 
 void MmObjectStore::start()
 {
+    {
+        Running& all = running();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        all.stores.push_back(this);
+    }
     moveToThread(&m_thread);
     connect(&m_thread, &QThread::started, this, &MmObjectStore::begin);
     m_thread.start();
@@ -112,10 +145,7 @@ void MmObjectStore::begin()
             readAll();
         // Switched on just now, the extended signal values follow the daemon's first poll: the first
         // reading takes them in, so that a one-shot export shows them.
-        QElapsedTimer clock;
-        clock.start();
-        while (awaitsSignalValues() && clock.elapsed() < kSignalWaitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        waitForSignalValues();
     }
     publish();
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -196,6 +226,22 @@ void MmObjectStore::setUpReadings(const QString& modemPath)
     // Where the daemon refuses (not allowed, not supported), the signal quality percent remains.
     if (modem.contains(kSignal) && succeeded(call(m_bus, modemPath, kSignal, QStringLiteral("Setup"), {kSignalRateSeconds})))
         readObject(modemPath, kSignal);
+}
+
+void MmObjectStore::waitForSignalValues()
+{
+    if (!awaitsSignalValues())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!awaitsSignalValues() || clock.elapsed() >= kSignalWaitMs)
+            loop.quit();
+    });
+    check.start(kSignalCheckMs);
+    loop.exec();
 }
 
 bool MmObjectStore::awaitsSignalValues() const

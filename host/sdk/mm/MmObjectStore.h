@@ -59,6 +59,7 @@ private:
     // Location and extended signal readings must be switched on once the modem is enabled.
     void setUpReadings(const QString& modemPath);
     void readLocation(const QString& modemPath);
+    void waitForSignalValues();
     bool awaitsSignalValues() const;
     void publish();
 
