@@ -166,6 +166,16 @@ QList<QPair<QByteArray, Call>> valueCalls()
         const int code = KORA_NetSrv_GetLteSignalQuality(&quality);
         return result(code, QByteArray::number(quality.sRSRP) + '|' + QByteArray::number(quality.sRSRQ));
     });
+    add("messages on the card", [] {
+        int count = -1;
+        const int code = KORA_SMSSrv_SMSRecordSetGetRecordCount(&count, 1);
+        return result(code, QByteArray::number(count));
+    });
+    add("messages in the device", [] {
+        int count = -1;
+        const int code = KORA_SMSSrv_SMSRecordSetGetRecordCount(&count, 2);
+        return result(code, QByteArray::number(count));
+    });
     add("port", [] {
         DevicePortInfo port;
         std::memset(&port, 0, sizeof port);
@@ -266,6 +276,8 @@ void tst_MmDevice::values_data()
         {"RSSI", "0:24|99"},
         // +CESQ indexes 47 and 22, as ModemManager polls them.
         {"LTE signal", "0:-94|-9"},
+        {"messages on the card", "0:1"},
+        {"messages in the device", "0:0"},
         {"port", "0:1"},
     };
     for (const auto& call : valueCalls())
