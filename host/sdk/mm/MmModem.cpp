@@ -83,12 +83,14 @@ public:
     View(MmObjectStore::Reading reading, const QString& wanted)
         : m_reading(std::move(reading))
     {
+        // The wanted modem, or else the lowest-numbered one.
         int lowest = -1;
         for (auto it = m_reading.objects.begin(); it != m_reading.objects.end(); ++it) {
             if (!it.value().contains(kModem))
                 continue;
             const int number = modemNumber(it.key());
-            if (!wanted.isEmpty() ? it.key() == wanted : number >= 0 && (lowest < 0 || number < lowest)) {
+            const bool chosen = wanted.isEmpty() ? number >= 0 && (lowest < 0 || number < lowest) : it.key() == wanted;
+            if (chosen) {
                 lowest = number;
                 m_path = it.key();
             }
@@ -150,15 +152,15 @@ private:
 
 MmModem::MmModem(const QByteArray& setting)
     : m_wantedPath(modemPathOf(setting))
+    , m_bus(busFromEnvironment())
 {
-    const QDBusConnection::BusType bus = busFromEnvironment();
-    m_store = std::make_unique<MmObjectStore>(bus, [this] { onReadingChanged(); });
+    m_store = std::make_unique<MmObjectStore>(m_bus, [this] { onReadingChanged(); });
     m_store->start();
     const bool read = m_store->waitForFirstReading(kFirstReadingMs);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!read)
         sayOnce(QStringLiteral("ModemManager did not answer on the %1 within %2 ms")
-                    .arg(QLatin1String(MmObjectStore::busName(bus)))
+                    .arg(QLatin1String(MmObjectStore::busName(m_bus)))
                     .arg(kFirstReadingMs));
 }
 
@@ -181,7 +183,7 @@ void MmModem::onReadingChanged()
 {
     const View now = view();
     std::lock_guard<std::mutex> lock(m_mutex);
-    const QLatin1String bus(MmObjectStore::busName(busFromEnvironment()));
+    const QLatin1String bus(MmObjectStore::busName(m_bus));
     if (!now.reading().connected)
         sayOnce(QStringLiteral("ModemManager: cannot connect to the %1").arg(bus));
     else if (!now.reading().running)

@@ -8,6 +8,7 @@
 #include "MmValue.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QString>
 
 #include <memory>
@@ -83,6 +84,7 @@ private:
     void sayOnce(const QString& line);
 
     const QString m_wantedPath; // empty: the first modem
+    const QDBusConnection::BusType m_bus;
     std::unique_ptr<MmObjectStore> m_store;
     std::mutex m_mutex;
     bool m_available = false;
