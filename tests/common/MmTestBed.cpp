@@ -7,8 +7,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 
 namespace
 {
@@ -32,6 +32,14 @@ QString modemState(const QByteArray& keyed)
     }
     return QString();
 }
+
+// A child that the kernel stops when the test process dies (a crash, a timeout's kill), so no daemon
+// outlives a test whose own clean-up never ran.
+class ChildOfTest : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
+};
 
 } // namespace
 
@@ -81,19 +89,14 @@ bool MmTestBed::startBus(QString* error)
         *error = QStringLiteral("no temporary folder");
         return false;
     }
-    QProcess bus;
-    bus.start(program(QStringLiteral("dbus-daemon")),
-              {QStringLiteral("--session"), QStringLiteral("--address=") + busAddress(), QStringLiteral("--fork"),
-               QStringLiteral("--print-pid"), QStringLiteral("--nopidfile")});
-    if (!bus.waitForFinished(10000) || bus.exitCode() != 0) {
-        *error = QStringLiteral("dbus-daemon: ") + QString::fromLocal8Bit(bus.readAllStandardError());
-        return false;
-    }
-    bool ok = false;
-    m_busPid = bus.readAllStandardOutput().trimmed().toLongLong(&ok);
-    if (!ok || m_busPid <= 0) {
-        m_busPid = -1;
-        *error = QStringLiteral("dbus-daemon printed no process id");
+    // Not forked away: as a child of the test it ends with the test, however the test ends.
+    m_bus = std::make_unique<ChildOfTest>();
+    m_bus->start(program(QStringLiteral("dbus-daemon")),
+                 {QStringLiteral("--session"), QStringLiteral("--address=") + busAddress(), QStringLiteral("--nofork"),
+                  QStringLiteral("--print-address"), QStringLiteral("--nopidfile")});
+    // It prints its address once it listens.
+    if (!m_bus->waitForStarted(10000) || !m_bus->waitForReadyRead(10000) || !m_bus->canReadLine()) {
+        *error = QStringLiteral("dbus-daemon: ") + QString::fromLocal8Bit(m_bus->readAllStandardError());
         return false;
     }
     return true;
@@ -101,10 +104,8 @@ bool MmTestBed::startBus(QString* error)
 
 void MmTestBed::stopBus()
 {
-    if (m_busPid <= 0)
-        return;
-    ::kill(pid_t(m_busPid), SIGTERM);
-    m_busPid = -1; // forked away from us: init reaps it
+    stop(m_bus.get());
+    m_bus.reset();
 }
 
 bool MmTestBed::startModemManager(const QString& script, QString* error)
@@ -113,7 +114,7 @@ bool MmTestBed::startModemManager(const QString& script, QString* error)
     const QByteArray socket = QFile::encodeName(m_folder.filePath(QStringLiteral("modem.sock")));
     if (!m_modem->loadScript(script, error) || !m_modem->startUnix(socket, error))
         return false;
-    m_modemManager = std::make_unique<QProcess>();
+    m_modemManager = std::make_unique<ChildOfTest>();
     m_modemManager->setProcessEnvironment(environment());
     m_modemManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_modemManager->start(program(QStringLiteral("ModemManager")),
@@ -183,17 +184,20 @@ bool MmTestBed::waitForState(const QByteArray& state, int timeoutMs)
 
 void MmTestBed::stopModemManager()
 {
-    if (!m_modemManager)
-        return;
-    if (m_modemManager->state() != QProcess::NotRunning) {
-        pauseModemManager(false);
-        m_modemManager->terminate(); // SIGTERM to its process id
-        if (!m_modemManager->waitForFinished(10000)) {
-            m_modemManager->kill();
-            m_modemManager->waitForFinished(5000);
-        }
-    }
+    pauseModemManager(false);
+    stop(m_modemManager.get());
     m_modemManager.reset();
+}
+
+void MmTestBed::stop(QProcess* process)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate(); // SIGTERM to its process id
+    if (!process->waitForFinished(10000)) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
 }
 
 void MmTestBed::pauseModemManager(bool paused)

@@ -48,9 +48,10 @@ public:
 private:
     bool waitForState(const QByteArray& state, int timeoutMs);
     void stopBus();
+    static void stop(QProcess* process);
 
     QTemporaryDir m_folder;
-    qint64 m_busPid = -1;
+    std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_modemManager;
     std::unique_ptr<ModemSim> m_modem;
 };
