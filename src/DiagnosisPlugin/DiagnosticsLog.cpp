@@ -3,10 +3,12 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTime>
 #include <QtDebug>
 
 #include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <sys/time.h>
 
 namespace
 {
@@ -32,6 +34,22 @@ QByteArray fillLeading(const char* format, const QByteArray* values, int count)
     return result;
 }
 
+// The local time as "hh:mm:ss:zzz". localtime_r reads the zone file once per process, where
+// QTime::currentTime re-reads it for every line; the text is the same.
+QByteArray currentTimeText()
+{
+    timeval now;
+    gettimeofday(&now, nullptr);
+    const time_t seconds = now.tv_sec;
+    tm local;
+    if (!localtime_r(&seconds, &local))
+        return QByteArray("00:00:00:000");
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                  int(now.tv_usec / 1000));
+    return QByteArray(text);
+}
+
 void emitLine(const QByteArray& format, va_list args)
 {
     const QString line = QString::vasprintf(format.constData(), args);
@@ -41,7 +59,7 @@ void emitLine(const QByteArray& format, va_list args)
 
 void DiagnosticsLog::write(const char* sourcePath, const char* function, const char* format, ...)
 {
-    const QByteArray values[3] = {escaped(QTime::currentTime().toString("hh:mm:ss:zzz").toLatin1().constData()),
+    const QByteArray values[3] = {currentTimeText(),
                                   escaped(sourcePath), escaped(function)};
     va_list args;
     va_start(args, format);
