@@ -99,7 +99,7 @@ long tracedCall(const char* function, const CallTrace& trace, Call call, Shown s
 
 // Looks a host plugin up through the container and casts it to its interface; null at any missing step.
 template <typename Interface>
-Interface* lookUpPlugin(const char* function, const char* clsid, int code)
+Interface* lookUpPlugin(const char* function, const char* clsid, int code, QPointer<QObject>* found = nullptr)
 {
     IPluginContainer* container = Startup::GetPluginContainer();
     if (!container)
@@ -109,6 +109,8 @@ Interface* lookUpPlugin(const char* function, const char* clsid, int code)
     if (!plugin)
         return nullptr;
     DiagnosticsLog::write(kSourcePath, function, "%s: %s: %s:get plugin success");
+    if (found)
+        *found = plugin;
     return qobject_cast<Interface*>(plugin);
 }
 
@@ -666,10 +668,10 @@ QString DiagnosticsUILogic::GetRSRQ()
 
 // ---- Connection settings through host plugins ----
 
-IStatusBarUI* DiagnosticsUILogic::getStatusBarInstance()
+IStatusBarUI* DiagnosticsUILogic::getStatusBarInstance(QPointer<QObject>* plugin)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
-    return lookUpPlugin<IStatusBarUI>(__func__, STATUSBAR_PLUGIN_CLSID, STATUSBAR_PLUGIN_CODE);
+    return lookUpPlugin<IStatusBarUI>(__func__, STATUSBAR_PLUGIN_CLSID, STATUSBAR_PLUGIN_CODE, plugin);
 }
 
 QString DiagnosticsUILogic::getProfileName()
@@ -685,6 +687,23 @@ bool DiagnosticsUILogic::isLTENetwork()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Enterd");
     IStatusBarUI* statusBar = getStatusBarInstance();
+    if (!statusBar)
+        return false;
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Leaved");
+    return statusBar->IIsLTENetwork();
+}
+
+bool DiagnosticsUILogic::isLTENetwork(StatusBarLookup* lookup)
+{
+    if (!lookup)
+        return isLTENetwork();
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Enterd");
+    if (!lookup->bDone) {
+        lookup->pStatusBar = getStatusBarInstance(&lookup->pPlugin);
+        lookup->bDone = true;
+    }
+    // A plugin the host has deleted since counts as missing.
+    IStatusBarUI* statusBar = lookup->pPlugin ? lookup->pStatusBar : nullptr;
     if (!statusBar)
         return false;
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Leaved");

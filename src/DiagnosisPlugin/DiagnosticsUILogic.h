@@ -4,6 +4,7 @@
 #define DIAGNOSTICSUILOGIC_H
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class DiagnosticsConfigParse;
@@ -23,6 +24,16 @@ public:
     void loadConfigFile();
     QString GetDeviceType();
     bool isLTENetwork();
+
+    // The status bar plugin as one dialog found it: the dialog asks the LTE question for every row,
+    // and looks the plugin up for the first question only.
+    struct StatusBarLookup
+    {
+        bool bDone = false;
+        QPointer<QObject> pPlugin;
+        IStatusBarUI* pStatusBar = nullptr;
+    };
+    bool isLTENetwork(StatusBarLookup* lookup);
 
     // Network registration, operator and cell
     QString GetCsRegister();
@@ -90,7 +101,7 @@ private:
 
     void switchCase(int code, QString* out);
     QString returnString(int level);
-    IStatusBarUI* getStatusBarInstance();
+    IStatusBarUI* getStatusBarInstance(QPointer<QObject>* plugin = nullptr);
     QString getProfileName();
 
     DiagnosticsConfigParse* m_pConfigParse;

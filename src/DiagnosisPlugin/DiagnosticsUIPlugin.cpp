@@ -17,6 +17,7 @@
 #include "DiagnosticsCdmaUI.h"
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsExportFile.h"
+#include "DiagnosticsLoadPass.h"
 #include "DiagnosticsLog.h"
 #include "DiagnosticsSaveDialog.h"
 #include "DiagnosticsUILogic.h"
@@ -66,6 +67,24 @@ bool isRowForOtherNetwork(const QString& itemName, bool lte)
         return itemName == "CS network registration" || itemName == "PS network registration";
     return itemName == "RSRP" || itemName == "RSRQ" || itemName == "PCI";
 }
+
+// Gives one Refresh or one first load of a page its pass, and puts back whatever was there before.
+class LoadPassScope
+{
+public:
+    LoadPassScope(DiagnosticsLoadPass** slot, QWidget* root) : m_ppSlot(slot), m_pOuter(*slot), m_pass(root)
+    {
+        *m_ppSlot = &m_pass;
+    }
+    ~LoadPassScope() { *m_ppSlot = m_pOuter; }
+    LoadPassScope(const LoadPassScope&) = delete;
+    LoadPassScope& operator=(const LoadPassScope&) = delete;
+
+private:
+    DiagnosticsLoadPass** m_ppSlot;
+    DiagnosticsLoadPass* m_pOuter;
+    DiagnosticsLoadPass m_pass;
+};
 }
 
 // Qt 4 hosts check this text before loading a plugin; it names the Qt and processor built for.
@@ -107,7 +126,8 @@ DiagnosticsUIPlugin::DiagnosticsUIPlugin()
       m_ppushButtonSave(nullptr),
       m_ppushButtonCancel(nullptr),
       m_ppushButtonRefresh(nullptr),
-      m_pbTabLoaded(nullptr)
+      m_pbTabLoaded(nullptr),
+      m_pLoadPass(nullptr)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
 }
@@ -311,6 +331,7 @@ bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
     m_pvboxLayoutMain = nullptr;
     m_ppushButtonSave = nullptr;
     // The CDMA dialog reference stays: Notify must still close that dialog, and destroy() release it.
+    m_statusBarLookup = DiagnosticsUILogic::StatusBarLookup();
 
     if (createDiagWidget(parent) != kResultOk) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is failed");
@@ -569,16 +590,27 @@ void DiagnosticsUIPlugin::setNewLayout(QWidget* page, QList<TabItem>* items, boo
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Enterd");
     if (!page || !m_pwidgetDiagnostic || !items)
         return;
+    // Every row of a load asks for this rebuild; unless something changed in between, the layout
+    // it would build is the one already installed.
+    if (m_pLoadPass && m_pLoadPass->sameAsLastRebuild(page, items, lte)) {
+        if (m_pLoadPass->lastRebuildCompleted())
+            DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Leaved");
+        return;
+    }
     // The labels are children of the page, not of the layout: they outlive it.
     delete page->layout();
     QFormLayout* layout = new QFormLayout(page);
+    bool movedLabel = false;
     for (const TabItem& item : qAsConst(*items)) {
         if (!item.bShow)
             continue;
-        QLabel* nameLabel = m_pwidgetDiagnostic->findChild<QLabel*>(nameLabelName(item.strName));
-        QLabel* valueLabel = m_pwidgetDiagnostic->findChild<QLabel*>(valueLabelName(item.strName));
-        if (!nameLabel || !valueLabel)
+        QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, nameLabelName(item.strName));
+        QLabel* valueLabel = findLabel(m_pwidgetDiagnostic, valueLabelName(item.strName));
+        if (!nameLabel || !valueLabel) {
+            if (m_pLoadPass)
+                m_pLoadPass->rebuilt(page, items, lte, movedLabel, false);
             return;
+        }
         if (isRowForOtherNetwork(item.strName, lte)) {
             nameLabel->hide();
             valueLabel->hide();
@@ -586,8 +618,15 @@ void DiagnosticsUIPlugin::setNewLayout(QWidget* page, QList<TabItem>* items, boo
         }
         nameLabel->setVisible(true);
         valueLabel->setVisible(true);
+        // A label of the same name found on another page is taken over by this page's layout.
+        const bool moves = nameLabel->parent() != page || valueLabel->parent() != page;
         layout->addRow(nameLabel, valueLabel);
+        if (moves && m_pLoadPass)
+            m_pLoadPass->labels().invalidate();
+        movedLabel = movedLabel || moves;
     }
+    if (m_pLoadPass)
+        m_pLoadPass->rebuilt(page, items, lte, movedLabel, true);
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Leaved");
 }
 
@@ -740,10 +779,24 @@ QString DiagnosticsUIPlugin::rowValue(const QString& tabName, const QString& ite
     return value;
 }
 
+QLabel* DiagnosticsUIPlugin::findLabel(QWidget* below, const QString& name)
+{
+    if (!below)
+        return nullptr;
+    if (m_pLoadPass && m_pLoadPass->labels().covers(below))
+        return m_pLoadPass->labels().findBelow(below, name);
+    return below->findChild<QLabel*>(name);
+}
+
+bool DiagnosticsUIPlugin::isLTENetworkForDialog()
+{
+    return m_pDiagnosticsUILogic->isLTENetwork(&m_statusBarLookup);
+}
+
 void DiagnosticsUIPlugin::loadRow(const TabDetails& tab, const TabItem& item, QWidget* page, QLabel* valueLabel,
                                   bool moveMinus)
 {
-    const bool lte = m_pDiagnosticsUILogic->isLTENetwork();
+    const bool lte = isLTENetworkForDialog();
     if (tab.strName == QLatin1String(kNetworkStatusTab))
         setNewLayout(page, tab.pItemList, lte);
     QString value = rowValue(tab.strName, item.strName);
@@ -780,6 +833,7 @@ void DiagnosticsUIPlugin::onTabChange(int index)
     // The page is known by its object name, not its title: the device wording may retitle the SIM
     // page with a text its key's translation does not contain.
     const QString indexPageName = m_ptabWidgetDiag->widget(index)->objectName();
+    const LoadPassScope pass(&m_pLoadPass, m_pwidgetDiagnostic);
     for (const TabDetails& tab : *tabs) {
         if (!tab.bShow || pageName(tab.strName) != indexPageName)
             continue;
@@ -788,8 +842,8 @@ void DiagnosticsUIPlugin::onTabChange(int index)
             for (const TabItem& item : qAsConst(*tab.pItemList)) {
                 if (!item.bShow || !m_pwidgetDiagnostic)
                     continue;
-                QLabel* valueLabel = m_pwidgetDiagnostic->findChild<QLabel*>(valueLabelName(item.strName));
-                QLabel* nameLabel = m_pwidgetDiagnostic->findChild<QLabel*>(nameLabelName(item.strName));
+                QLabel* valueLabel = findLabel(m_pwidgetDiagnostic, valueLabelName(item.strName));
+                QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, nameLabelName(item.strName));
                 if (!valueLabel || !nameLabel || !m_pDiagnosticsUILogic || !m_ptabWidgetDiag)
                     continue;
                 QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(tab.strName));
@@ -833,14 +887,15 @@ void DiagnosticsUIPlugin::onButtonRefreshClicked()
     if (!m_ptabWidgetDiag->findChild<QWidget*>(pageName(current->strName)) || !current->pItemList)
         return;
 
+    const LoadPassScope pass(&m_pLoadPass, m_pwidgetDiagnostic);
     for (const TabItem& item : qAsConst(*current->pItemList)) {
         if (!item.bShow || !m_pwidgetDiagnostic || !m_pDiagnosticsUILogic || !m_ptabWidgetDiag)
             continue;
         QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(current->strName));
         if (!page)
             continue;
-        QLabel* valueLabel = page->findChild<QLabel*>(valueLabelName(item.strName));
-        QLabel* nameLabel = m_pwidgetDiagnostic->findChild<QLabel*>(nameLabelName(item.strName));
+        QLabel* valueLabel = findLabel(page, valueLabelName(item.strName));
+        QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, nameLabelName(item.strName));
         if (!valueLabel || !nameLabel)
             continue;
         loadRow(*current, item, page, valueLabel, false);
@@ -963,7 +1018,7 @@ int DiagnosticsUIPlugin::saveToFile(QString path)
             for (const TabItem& item : qAsConst(*tab.pItemList)) {
                 if (!item.bShow || !m_pDiagnosticsUILogic)
                     continue;
-                if (isRowForOtherNetwork(item.strName, m_pDiagnosticsUILogic->isLTENetwork()))
+                if (isRowForOtherNetwork(item.strName, isLTENetworkForDialog()))
                     continue;
                 QString value;
                 getValueLabelVal(tab.strName, item.strName, &value);

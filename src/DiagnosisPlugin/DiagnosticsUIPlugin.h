@@ -7,11 +7,12 @@
 #include <QRect>
 #include <QString>
 
+#include "DiagnosticsUILogic.h"
 #include "host/UIPluginInterfaces.h"
 
 class DiagnosticsCdmaUI;
 class DiagnosticsConfigParse;
-class DiagnosticsUILogic;
+class DiagnosticsLoadPass;
 class ExtendDialog;
 class QHBoxLayout;
 class QLabel;
@@ -93,6 +94,8 @@ private:
     void showExportMessage(const QString& caption, const QString& text);
     void forgetDialogWidgets();
     void closeEarlierDialog();
+    QLabel* findLabel(QWidget* below, const QString& name);
+    bool isLTENetworkForDialog();
 
     DiagnosticsUILogic* m_pDiagnosticsUILogic;
     DiagnosticsConfigParse* m_pDiagnosticsConfigParse;
@@ -108,6 +111,9 @@ private:
     QPushButton* m_ppushButtonCancel;
     QPushButton* m_ppushButtonRefresh;
     bool* m_pbTabLoaded;
+    // Set while one Refresh or one first load of a page runs, null otherwise.
+    DiagnosticsLoadPass* m_pLoadPass;
+    DiagnosticsUILogic::StatusBarLookup m_statusBarLookup;
 };
 
 #endif
