@@ -1,12 +1,14 @@
 // Answers the file dialog, the overwrite question and the result box of the dialog's Save.
-// Every answer is posted, never given inside the timer slot: an answer may open a nested event loop
-// (the overwrite question), and the timer must keep firing inside it.
+// A window is answered as soon as it is shown, from the event loop that shows it. Every answer is
+// posted, never given inside the look at the windows: an answer may open a nested event loop (the
+// overwrite question), and the windows shown inside it must still be seen.
 #include "ExportDriver.h"
 
 #include "host/Change.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -35,15 +37,22 @@ bool sameFile(const QString& a, const QString& b)
 }
 }
 
-ExportDriver::ExportDriver(const QString& path, QObject* parent) : QObject(parent), m_strPath(path)
-{
-    m_timer.setInterval(50);
-    connect(&m_timer, &QTimer::timeout, this, &ExportDriver::poll);
-}
+ExportDriver::ExportDriver(const QString& path, QObject* parent) : QObject(parent), m_strPath(path) {}
 
 void ExportDriver::start()
 {
-    m_timer.start();
+    if (m_bWatching)
+        return;
+    qApp->installEventFilter(this);
+    m_bWatching = true;
+}
+
+bool ExportDriver::eventFilter(QObject* watched, QEvent* event)
+{
+    // Looked at once the show has finished, when the window is visible and laid out.
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        QMetaObject::invokeMethod(this, &ExportDriver::poll, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 bool ExportDriver::handled(QWidget* widget) const
@@ -159,6 +168,9 @@ void ExportDriver::finish(Outcome outcome, const QString& detail)
 {
     m_enOutcome = outcome;
     m_strDetail = detail;
-    m_timer.stop();
+    if (m_bWatching) {
+        qApp->removeEventFilter(this);
+        m_bWatching = false;
+    }
     emit finished();
 }

@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
+class QEvent;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -28,7 +28,7 @@ public:
     // path: absolute file name to give the file dialog.
     explicit ExportDriver(const QString& path, QObject* parent = nullptr);
 
-    // Starts watching the top-level windows; the timer also runs inside the dialogs' own event loops.
+    // Starts watching for windows being shown; their own event loops then run the answers.
     void start();
     Outcome outcome() const { return m_enOutcome; }
     // For Unexpected: what went wrong, one line.
@@ -36,6 +36,9 @@ public:
 
 signals:
     void finished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void poll();
@@ -48,7 +51,7 @@ private:
     static bool belongsToFileDialog(const QWidget* widget);
 
     QString m_strPath;
-    QTimer m_timer;
+    bool m_bWatching = false;
     QList<QPointer<QWidget>> m_listHandled;
     Outcome m_enOutcome = Outcome::Pending;
     QString m_strDetail;
