@@ -7,7 +7,15 @@
 
 QStringList BenchOptions::measurements()
 {
-    return {QStringLiteral("open"), QStringLiteral("parse"), QStringLiteral("refresh"), QStringLiteral("memory")};
+    return {QStringLiteral("open"), QStringLiteral("parse"), QStringLiteral("refresh"), QStringLiteral("export"),
+            QStringLiteral("memory")};
+}
+
+QString BenchOptions::configLabel() const
+{
+    if (m_strConfig == QLatin1String(DIAG_BENCH_SHIPPED_CONFIG))
+        return QStringLiteral("shipped config");
+    return QStringLiteral("config %1").arg(QFileInfo(m_strConfig).fileName());
 }
 
 bool BenchOptions::parse(const QStringList& arguments)
@@ -19,7 +27,7 @@ bool BenchOptions::parse(const QStringList& arguments)
     parser.addHelpOption();
     const QCommandLineOption only(QStringLiteral("only"),
                                   QStringLiteral("Run only these measurements (comma separated: open, parse, "
-                                                 "refresh, memory)."),
+                                                 "refresh, export, memory)."),
                                   QStringLiteral("LIST"));
     const QCommandLineOption trials(QStringLiteral("trials"),
                                     QStringLiteral("Trials per measurement (child processes per kind for memory) instead of the defaults."),

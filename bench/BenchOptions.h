@@ -16,6 +16,8 @@ public:
     // The trial count for a measurement: the one asked for on the command line, else its default.
     int trials(int defaultTrials) const { return m_iTrials > 0 ? m_iTrials : defaultTrials; }
     QString shippedConfig() const { return m_strConfig; }
+    // How the table names the configuration measured: "shipped config", or the file given.
+    QString configLabel() const;
     // Where to write the generated configurations instead of measuring, or empty.
     QString configOutput() const { return m_strConfigOutput; }
     // Set only in the child processes the memory measurement starts.

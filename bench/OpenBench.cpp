@@ -9,17 +9,11 @@
 #include "PluginSession.h"
 #include "TrialStats.h"
 
-namespace
-{
-// The first opens also load fonts, the style and the device profile: not what is measured.
-const int kWarmUps = 3;
-}
-
 DialogTree OpenBench::captureTree(QWidget* host, QString* error)
 {
     PluginSession session(host);
     if (!session.showWindow()) {
-        *error = QStringLiteral("ShowWindow failed for the shipped configuration");
+        *error = QStringLiteral("ShowWindow failed for the configuration measured");
         return DialogTree();
     }
     PluginSession::settle();
@@ -75,11 +69,11 @@ bool OpenBench::run(int trials, BenchTable& table)
     TrialStats plugin;
     TrialStats plain;
     long logLines = 0;
-    for (int i = 0; i < kWarmUps + trials && m_strError.isEmpty(); ++i) {
+    for (int i = 0; i < m_iWarmUps + trials && m_strError.isEmpty(); ++i) {
         // Alternating keeps slow drifts of the machine out of the ratio.
         const double pluginMs = openPlugin(session, &logLines);
         const double plainMs = openPlain();
-        if (i < kWarmUps)
+        if (i < m_iWarmUps)
             continue;
         plugin.add(pluginMs);
         plain.add(plainMs);
@@ -88,7 +82,7 @@ bool OpenBench::run(int trials, BenchTable& table)
         return false;
 
     BenchRow row;
-    row.strWhat = QStringLiteral("open (shipped config)");
+    row.strWhat = m_strWhat;
     row.iTrials = plugin.count();
     row.dMeasured = plugin.median();
     row.dBaseline = plain.median();

@@ -18,7 +18,11 @@ public:
     // its tree off it; an empty tree (with error set) when it does not open filled.
     static DialogTree captureTree(QWidget* host, QString* error);
 
-    OpenBench(QWidget* host, const DialogTree& tree) : m_pHost(host), m_tree(tree) {}
+    // what: the row's name in the table; warmUps: the first trials of each side that are not counted.
+    OpenBench(QWidget* host, const DialogTree& tree, const QString& what, int warmUps)
+        : m_pHost(host), m_tree(tree), m_strWhat(what), m_iWarmUps(warmUps)
+    {
+    }
     bool run(int trials, BenchTable& table);
     QString error() const { return m_strError; }
 
@@ -28,6 +32,8 @@ private:
 
     QWidget* m_pHost;
     DialogTree m_tree;
+    QString m_strWhat;
+    int m_iWarmUps;
     QString m_strError;
 };
 

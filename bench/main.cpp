@@ -1,7 +1,8 @@
-// diag-bench: times opening the network diagnostics dialog, loading a large configuration and
-// refreshing the Network status page, and measures the dialog's peak memory, each against a
-// baseline measured in the same run; prints the figures as a small table.
+// diag-bench: times opening the network diagnostics dialog, loading a large configuration,
+// refreshing the Network status page and a whole export process, and measures the dialog's peak
+// memory, each against a baseline measured in the same run; prints the figures as a small table.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "BenchOptions.h"
 #include "BenchTable.h"
 #include "ConfigGenerator.h"
+#include "ExportBench.h"
 #include "HostCore.h"
 #include "MemoryBench.h"
 #include "MemoryProbe.h"
@@ -24,6 +26,11 @@
 namespace
 {
 const int kOpenTrials = 31;
+const int kOpenWarmUps = 3;
+// A 10,000-row dialog takes long enough that one warm-up loads everything it needs.
+const int kLargeOpenTrials = 5;
+const int kLargeOpenWarmUps = 1;
+const int kExportTrials = 15;
 const int kParseTrials = 15;
 const int kMemoryRuns = 5;
 
@@ -116,15 +123,28 @@ int main(int argc, char** argv)
     BenchTable table;
     QString error;
     DialogTree tree;
-    if (options.wants(QStringLiteral("open")) || options.wants(QStringLiteral("memory"))) {
+    if (options.wants(QStringLiteral("open")) || options.wants(QStringLiteral("memory"))
+        || options.wants(QStringLiteral("export"))) {
         tree = OpenBench::captureTree(&host, &error);
         if (!error.isEmpty())
             return failure(error);
     }
     if (options.wants(QStringLiteral("open"))) {
-        OpenBench open(&host, tree);
+        OpenBench open(&host, tree, QStringLiteral("open (%1)").arg(options.configLabel()), kOpenWarmUps);
         if (!open.run(options.trials(kOpenTrials), table))
             return failure(open.error());
+        // The configuration of the parse measurement: every tab grown, 10,000 rows in all.
+        const QString largeFolder = work.path() + QStringLiteral("/open-10000");
+        if (ParseBench::writeConfiguration(shipped, largeFolder).isEmpty())
+            return failure(QStringLiteral("cannot write a plugin folder below %1").arg(largeFolder));
+        qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(largeFolder));
+        const DialogTree largeTree = OpenBench::captureTree(&host, &error);
+        if (!error.isEmpty())
+            return failure(error);
+        OpenBench openLarge(&host, largeTree, QStringLiteral("open (10000 rows)"), kLargeOpenWarmUps);
+        if (!openLarge.run(options.trials(kLargeOpenTrials), table))
+            return failure(openLarge.error());
+        qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(shippedFolder));
     }
     if (options.wants(QStringLiteral("parse"))) {
         ParseBench parse(shipped, work.path() + QStringLiteral("/parse"));
@@ -135,6 +155,13 @@ int main(int argc, char** argv)
         RefreshBench refresh(&host, shipped, work.path());
         if (!refresh.run(options.trials(0), table))
             return failure(refresh.error());
+    }
+    if (options.wants(QStringLiteral("export"))) {
+        const QString folder = work.path() + QStringLiteral("/export");
+        QDir().mkpath(folder);
+        ExportBench exportBench(tree, options.shippedConfig(), folder);
+        if (!exportBench.run(options.trials(kExportTrials), table))
+            return failure(exportBench.error());
     }
     if (options.wants(QStringLiteral("memory"))) {
         // The children read the shipped configuration, as the dialog measured above did.
