@@ -48,6 +48,19 @@ QStringList bottomRow(QLayout* layout)
     return items;
 }
 
+// The labels a page's form holds, row by row, as pointers: which label of a name it took counts.
+QList<QPair<QWidget*, QWidget*>> formLabels(QWidget* page)
+{
+    QList<QPair<QWidget*, QWidget*>> labels;
+    QFormLayout* form = qobject_cast<QFormLayout*>(page ? page->layout() : nullptr);
+    for (int row = 0; form && row < form->rowCount(); ++row) {
+        QLayoutItem* name = form->itemAt(row, QFormLayout::LabelRole);
+        QLayoutItem* value = form->itemAt(row, QFormLayout::FieldRole);
+        labels << qMakePair(name ? name->widget() : nullptr, value ? value->widget() : nullptr);
+    }
+    return labels;
+}
+
 TabItem row(const QString& name, bool show = true)
 {
     TabItem item;
@@ -89,6 +102,9 @@ private slots:
     void unavailableDeviceShowsUnknown();
     void rightToLeftMovesMinusOnTabSwitchOnly();
     void networkStatusFollowsTechnology();
+    void loadLeavesTheLayoutOfAFullRebuild_data();
+    void loadLeavesTheLayoutOfAFullRebuild();
+    void nextDialogLooksUpTheStatusBarAgain();
     void tabChangeOutOfRange_data();
     void tabChangeOutOfRange();
     void tabChangeWithoutDialog();
@@ -601,6 +617,80 @@ void tst_NetworkDialog::networkStatusFollowsTechnology()
     QVERIFY(label(harness, "RSRP")->isHidden());
     QVERIFY(label(harness, "PCI", false)->isHidden());
     QCOMPARE(value(harness, "CS network registration"), QStringLiteral("IDS_LANG_REGISTERED"));
+}
+
+void tst_NetworkDialog::loadLeavesTheLayoutOfAFullRebuild_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("refresh");
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QStringList>("items");
+
+    const QStringList basic = {"Network name", "RSSI", "CS network registration", "PS network registration",
+                               "RSRP", "RSRQ", "PCI", "Network type"};
+    const QStringList shared = {"Network name", "Network type", "RSSI", "RSRP", "CS network registration", "RSSI"};
+    for (const bool refresh : {false, true}) {
+        const char* path = refresh ? "Refresh" : "tab switch";
+        for (const char* profile : {"lte", "wcdma"}) {
+            QTest::addRow("%s, %s", path, profile) << "config-basic" << profile << refresh << 3 << basic;
+            QTest::addRow("%s, %s, names shared with another tab and repeated", path, profile)
+                << "config-shared" << profile << refresh << 1 << shared;
+        }
+    }
+}
+
+// A load rebuilds the Network status page once per row but may skip rebuilds that change nothing:
+// what it leaves must be what one more full rebuild keeps, with every per-row call still made.
+void tst_NetworkDialog::loadLeavesTheLayoutOfAFullRebuild()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, profile);
+    QFETCH(bool, refresh);
+    QFETCH(int, pageIndex);
+    QFETCH(QStringList, items);
+    PluginHarness harness(config, profile);
+    QVERIFY(harness.showWindow());
+    QWidget* page = harness.frame()->findChild<QWidget*>("DiagnosticsUIPlugin_Network statusTab");
+    QVERIFY(page);
+    if (refresh)
+        tabs(harness)->setCurrentIndex(pageIndex);
+
+    CallTrace trace;
+    LogCapture log;
+    if (refresh)
+        harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonRefresh")->click();
+    else
+        tabs(harness)->setCurrentIndex(pageIndex);
+    QCOMPARE(log.count("DiagnosticsUIPlugin: setNewLayout: Enterd"), items.size());
+    QCOMPARE(log.count("DiagnosticsUIPlugin: setNewLayout: Leaved"), items.size());
+    QCOMPARE(trace.count("StatusBar.IIsLTENetwork"), log.count("DiagnosticsUILogic: isLTENetwork: Leaved"));
+    const auto loaded = formLabels(page);
+    QVERIFY(!loaded.isEmpty());
+
+    QList<TabItem> list;
+    for (const QString& name : qAsConst(items))
+        list << row(name);
+    harness.plugin()->setNewLayout(page, &list, profile == "lte");
+    QCOMPARE(formLabels(page), loaded);
+}
+
+void tst_NetworkDialog::nextDialogLooksUpTheStatusBarAgain()
+{
+    // Without a status bar plugin the network counts as not LTE; the next dialog must find the one
+    // the host has by then, not keep the first dialog's answer.
+    PluginHarness harness("config-basic", "noservice");
+    QVERIFY(harness.showWindow());
+    tabs(harness)->setCurrentIndex(3);
+    QVERIFY(label(harness, "RSRP")->isHidden());
+    harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonCancel")->click();
+    QTRY_VERIFY(!harness.frame());
+
+    PluginFixture::useProfile("lte");
+    QVERIFY(harness.showWindow());
+    tabs(harness)->setCurrentIndex(3);
+    QVERIFY(!label(harness, "RSRP")->isHidden());
+    QVERIFY(label(harness, "CS network registration")->isHidden());
 }
 
 void tst_NetworkDialog::tabChangeOutOfRange_data()
