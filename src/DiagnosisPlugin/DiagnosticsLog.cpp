@@ -44,7 +44,8 @@ QByteArray currentTimeText()
     tm local;
     if (!localtime_r(&seconds, &local))
         return QByteArray("00:00:00:000");
-    char text[16];
+    // Room for any int, so that no compiler sees a possible cut; the fields need 12 bytes.
+    char text[48];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", local.tm_hour, local.tm_min, local.tm_sec,
                   int(now.tv_usec / 1000));
     return QByteArray(text);
