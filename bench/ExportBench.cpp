@@ -2,6 +2,7 @@
 #include "ExportBench.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -65,6 +66,14 @@ bool ExportBench::prepare()
 double ExportBench::timeProcess(const QString& program, const QStringList& arguments, const QString& what)
 {
     QProcess child;
+    // A home of the run's own: the file dialog starts in an empty folder whatever the user's home
+    // holds, and keeps its state there instead of in the user's settings.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString home = m_strFolder + QStringLiteral("/home");
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    child.setProcessEnvironment(environment);
     // The host logs every call on standard error; a pipe would add its reading to the figure.
     child.setStandardOutputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());
@@ -152,7 +161,7 @@ bool ExportBench::run(int trials, BenchTable& table)
     row.dBaseline = floor.median();
     row.strUnit = QStringLiteral("ms");
     row.strNote = QStringLiteral("diagnostics-host --export, start to exit; floor: the same tree shown and "
-                                 "the same %1-byte file written")
+                                 "the same %1-byte file saved")
                       .arg(m_report.size());
     table.add(row);
     return true;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QTextStream>
 #include <QWidget>
 
@@ -51,14 +52,16 @@ int main(int argc, char** argv)
     QDialog* frame = tree.build(&host);
     settle();
 
-    QFile out(arguments.at(3));
+    // Written as the plugin writes its report: replaced whole, on disk before it counts as saved.
+    QSaveFile out(arguments.at(3));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail("cannot write the report");
     QTextStream stream(&out);
     stream.setCodec("UTF-8");
     stream << report;
     stream.flush();
-    out.close();
+    if (!out.commit())
+        return fail("cannot write the report");
 
     frame->close();
     settle();
