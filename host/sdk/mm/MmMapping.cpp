@@ -26,7 +26,7 @@ const unsigned kCapability5gnr = 1u << 6;
 bool isHexField(const QString& text)
 {
     bool ok = false;
-    text.toULongLong(&ok, 16);
+    (void)text.toULongLong(&ok, 16);
     return ok;
 }
 
