@@ -7,7 +7,7 @@ set_source_files_properties(${E2E_TS_FILES} PROPERTIES OUTPUT_LOCATION ${E2E_QM_
 qt5_add_translation(E2E_QM_FILES ${E2E_TS_FILES})
 
 diag_add_test(tst_e2e SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_e2e.cpp ${E2E_QM_FILES} LIBS Qt5::Widgets)
-target_compile_definitions(tst_e2e PRIVATE E2E_QM_DIR="${E2E_QM_DIR}")
+target_compile_definitions(tst_e2e PRIVATE E2E_QM_DIR="${E2E_QM_DIR}" DIAG_VERSION="${PROJECT_VERSION}")
 # The suite runs what is staged: the host, the plugin beside its configuration and the translations.
 add_dependencies(tst_e2e diagnostics-host DiagnosisPlugin translations)
 set_tests_properties(tst_e2e PROPERTIES TIMEOUT 600)

@@ -9,6 +9,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 namespace
 {
 const char kOutMarker[] = "@OUT";
@@ -47,7 +50,7 @@ struct HostRun
     QByteArray out;
     QByteArray err;
 
-    // The host's own lines on standard error (the plugin's log lines are there too).
+    // The host's own lines on standard error (with --verbose the plugin's log lines are there too).
     QStringList hostLines() const
     {
         QStringList lines;
@@ -80,6 +83,10 @@ private slots:
     void exportMatchesGolden();
     void exportReplacesExistingFile();
     void exportToMissingFolderFails();
+    void screenshotToMissingFolderFails();
+    void standardErrorQuietUnlessVerbose_data();
+    void standardErrorQuietUnlessVerbose();
+    void version();
     void refusedInput_data();
     void refusedInput();
     void screenshot_data();
@@ -238,8 +245,74 @@ void tst_E2e::exportToMissingFolderFails()
     QVERIFY(!run.crashed);
     QVERIFY2(run.status == 1, run.describe().constData());
     QCOMPARE(run.hostLines().size(), 1);
+    // The reason as the system gives it, not only that it failed.
+    QVERIFY2(run.hostLines().first().endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOENT))),
+             run.describe().constData());
     QVERIFY(!QFileInfo::exists(out));
     QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("missing"))));
+}
+
+void tst_E2e::screenshotToMissingFolderFails()
+{
+    const QString out = m_work->filePath(QStringLiteral("missing/dialog.png"));
+    const HostRun run = runHost({QStringLiteral("--device"), device("lte.json"), QStringLiteral("--screenshot"), out});
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QVERIFY2(run.status == 1, run.describe().constData());
+    QCOMPARE(run.hostLines().size(), 1);
+    QVERIFY2(run.hostLines().first().contains(out), run.describe().constData());
+    QVERIFY2(run.hostLines().first().endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOENT))),
+             run.describe().constData());
+    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("missing"))));
+}
+
+void tst_E2e::standardErrorQuietUnlessVerbose_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("verboseVariable");
+    QTest::addColumn<bool>("logged");
+
+    QTest::newRow("default") << QStringList() << QString() << false;
+    QTest::newRow("--verbose") << QStringList{QStringLiteral("--verbose")} << QString() << true;
+    QTest::newRow("DIAG_VERBOSE=1") << QStringList() << QStringLiteral("1") << true;
+    QTest::newRow("DIAG_VERBOSE=0") << QStringList() << QStringLiteral("0") << false;
+    QTest::newRow("DIAG_VERBOSE empty") << QStringList() << QString(QLatin1String("")) << false;
+}
+
+void tst_E2e::standardErrorQuietUnlessVerbose()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, verboseVariable);
+    QFETCH(bool, logged);
+
+    QProcessEnvironment environment = baseEnvironment();
+    environment.remove(QStringLiteral("DIAG_VERBOSE"));
+    if (!verboseVariable.isNull())
+        environment.insert(QStringLiteral("DIAG_VERBOSE"), verboseVariable);
+    // Both dialogs, the file dialog and the message box run, so every source of output had its chance.
+    for (const char* profile : {"lte.json", "cdma.json"}) {
+        const QString out = outPath("export.txt");
+        const HostRun run = runHost(QStringList(options) << QStringLiteral("--device") << device(profile)
+                                                        << QStringLiteral("--export") << out,
+                                    environment);
+        QVERIFY(run.finished);
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.status == 0, run.describe().constData());
+        if (logged)
+            QVERIFY2(run.err.contains("DiagnosticsUIPlugin: Init: called"), run.err.left(500).constData());
+        else
+            QVERIFY2(run.err.isEmpty(), run.err.left(500).constData());
+    }
+}
+
+void tst_E2e::version()
+{
+    const HostRun run = runHost({QStringLiteral("--version")});
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.startsWith("diagnostics-host " DIAG_VERSION " "), run.out.constData());
+    QVERIFY(run.out.endsWith('\n'));
+    QVERIFY(run.err.isEmpty());
 }
 
 void tst_E2e::refusedInput_data()
@@ -267,8 +340,9 @@ void tst_E2e::refusedInput_data()
         {QStringLiteral("6601x")});
     row("language code with a path", {QStringLiteral("--lang"), QStringLiteral("../en"), exportOption, out},
         {QStringLiteral("../en")});
+    // The languages there are, so that a person can pick one.
     row("no such language", {QStringLiteral("--lang"), QStringLiteral("xx"), exportOption, out},
-        {QStringLiteral("DiagnosisPlugin_xx.qm")});
+        {QStringLiteral("DiagnosisPlugin_xx.qm"), QStringLiteral("languages: ar, de, en, keys")});
     row("no such translation file", {QStringLiteral("--translations"), fixture("absent.qm"), exportOption, out},
         {QStringLiteral("absent.qm")});
     row("malformed profile", {QStringLiteral("--device"), fixture("malformed.json"), exportOption, out},

@@ -11,6 +11,7 @@ namespace
 const char kUsage[] =
     "Usage: diagnostics-host [--device FILE] [--modem PORT|mm[:N]] [--library-path DIR] [--lang CODE | --translations FILE.qm]\n"
     "                        [--tab N] [--refresh] [--event CODE]... [--export FILE | --screenshot FILE.png]\n"
+    "                        [--verbose] [--version]\n"
     "\n"
     "Loads the diagnostics plugin as the host does and opens its dialog.\n"
     "\n"
@@ -25,6 +26,8 @@ const char kUsage[] =
     "  --event CODE          deliver a device event before acting (repeatable)\n"
     "  --export FILE         press Save, save to FILE; exit 0 on success, 1 on failure\n"
     "  --screenshot FILE     write a PNG of the dialog\n"
+    "  --verbose             the plugin's log lines and Qt's notes on standard error (also DIAG_VERBOSE=1)\n"
+    "  --version             print the version and exit\n"
     "\n"
     "Without --export or --screenshot the dialog stays open; without a display the export is\n"
     "printed and a screenshot is written to a temporary file.\n"
@@ -52,6 +55,11 @@ bool readNumber(const QString& text, int* value)
 QString HostOptions::helpText()
 {
     return QString::fromLatin1(kUsage);
+}
+
+QString HostOptions::versionText()
+{
+    return QStringLiteral("diagnostics-host %1 (Qt %2)\n").arg(QLatin1String(DIAG_VERSION), QLatin1String(qVersion()));
 }
 
 bool HostOptions::fail(const QString& message)
@@ -83,15 +91,23 @@ bool HostOptions::parse(const QStringList& arguments)
     const QCommandLineOption event(QStringLiteral("event"), QString(), QStringLiteral("CODE"));
     const QCommandLineOption exportFile(QStringLiteral("export"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption verbose(QStringLiteral("verbose"));
+    const QCommandLineOption version(QStringLiteral("version"));
 
     QCommandLineParser parser;
-    parser.addOptions({help, device, modem, library, lang, translations, tab, refresh, event, exportFile, screenshot});
+    parser.addOptions({help, device, modem, library, lang, translations, tab, refresh, event, exportFile, screenshot,
+                       verbose, version});
     if (!parser.parse(arguments))
         return fail(parser.errorText());
     if (parser.isSet(help)) {
         m_bHelp = true;
         return false;
     }
+    if (parser.isSet(version)) {
+        m_bVersion = true;
+        return false;
+    }
+    m_bVerbose = parser.isSet(verbose);
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(exportFile) && parser.isSet(screenshot))

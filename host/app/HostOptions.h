@@ -17,12 +17,15 @@ public:
     };
 
     // Parses the full argument list (program name first). False on bad usage, with errorText() set,
-    // and when help was asked for (helpRequested()).
+    // and when help or the version was asked for (helpRequested(), versionRequested()).
     bool parse(const QStringList& arguments);
 
     QString errorText() const { return m_strError; }
     bool helpRequested() const { return m_bHelp; }
     static QString helpText();
+    bool versionRequested() const { return m_bVersion; }
+    static QString versionText();
+    bool verbose() const { return m_bVerbose; }
 
     // Paths are absolute; an empty text means "not given".
     QString devicePath() const { return m_strDevicePath; }
@@ -44,6 +47,8 @@ private:
 
     QString m_strError;
     bool m_bHelp = false;
+    bool m_bVersion = false;
+    bool m_bVerbose = false;
     QString m_strDevicePath;
     QString m_strModemPort;
     QString m_strLibraryPath;

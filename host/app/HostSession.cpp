@@ -5,12 +5,14 @@
 #include "DeviceProfile.h"
 #include "ExportDriver.h"
 #include "HostCore.h"
+#include "QtTranslations.h"
 #include "SimDevice.h"
 #include "Watchdog.h"
 #include "host/UIPluginInterfaces.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -19,13 +21,20 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace
 {
@@ -45,6 +54,40 @@ const char kPluginFile[] = "/plugins/DiagnosisPlugin/libDiagnosisPlugin.so";
 bool envSet(const char* name)
 {
     return !qEnvironmentVariableIsEmpty(name);
+}
+
+// The languages there are translation files for, as --lang takes them.
+QString availableLanguages()
+{
+    QStringList codes;
+    const QString prefix = QStringLiteral("DiagnosisPlugin_");
+    const QStringList files = QDir(HostCore::translationsPath()).entryList({prefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        codes.append(file.mid(prefix.size(), file.size() - prefix.size() - 3));
+    codes.append(QStringLiteral("keys"));
+    return codes.join(QStringLiteral(", "));
+}
+
+// Why a file could not be written there, as the system says it, found without touching the file.
+QString writeProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (info.exists() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+// Until the window system has shown and placed the window, its frame geometry is only a guess.
+void waitUntilExposed(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    QElapsedTimer timer;
+    timer.start();
+    while (handle && !handle->isExposed() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 bool headlessPlatform()
@@ -151,8 +194,12 @@ int HostSession::loadTranslation()
     QString file = m_options.translationFile();
     if (file.isEmpty())
         file = HostCore::translationsPath() + QStringLiteral("/DiagnosisPlugin_%1.qm").arg(m_options.language());
-    if (!QFileInfo(file).isFile())
+    if (!QFileInfo(file).isFile()) {
+        if (m_options.translationFile().isEmpty())
+            return report(StatusBadInput, QStringLiteral("no language '%1': translation file %2 not found; languages: %3")
+                                              .arg(m_options.language(), file, availableLanguages()));
         return report(StatusBadInput, QStringLiteral("translation file %1 not found").arg(file));
+    }
 
     // The file's own language decides the layout direction; --lang's code stands in when it has none.
     QTranslator probe;
@@ -162,6 +209,8 @@ int HostSession::loadTranslation()
     if (!HostCore::loadTranslations(file))
         return report(StatusBadInput, QStringLiteral("cannot load translation file %1").arg(file));
     QApplication::setLayoutDirection(language.isEmpty() ? Qt::LeftToRight : QLocale(language).textDirection());
+    // The file dialog and the standard buttons speak the same language as the plugin.
+    QtTranslations::install(language);
     return StatusOk;
 }
 
@@ -188,7 +237,15 @@ int HostSession::showDialog()
     m_pMainWindow = std::make_unique<QMainWindow>();
     m_pMainWindow->setWindowTitle(QStringLiteral("diagnostics-host"));
     m_pMainWindow->resize(800, 600);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = m_pMainWindow->geometry();
+        placed.moveCenter(screen->availableGeometry().center());
+        m_pMainWindow->move(placed.topLeft());
+    }
     m_pMainWindow->show();
+    // The plugin centres its dialog over this window: it must be where the window system put it.
+    waitUntilExposed(m_pMainWindow.get());
+    settle();
 
     if (!m_pUIPlugin->Init())
         return report(StatusBadInput, QStringLiteral("the plugin's Init() failed"));
@@ -295,8 +352,11 @@ int HostSession::exportTo(const QString& path)
     switch (driver.outcome()) {
     case ExportDriver::Outcome::Success:
         return StatusOk;
-    case ExportDriver::Outcome::Failure:
-        return report(StatusActionFailed, QStringLiteral("the dialog reported that the export to %1 failed").arg(path));
+    case ExportDriver::Outcome::Failure: {
+        const QString problem = writeProblem(path);
+        return report(StatusActionFailed, QStringLiteral("the dialog reported that the export to %1 failed%2")
+                                              .arg(path, problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
+    }
     case ExportDriver::Outcome::Unexpected:
         return report(StatusBadInput, driver.detail());
     case ExportDriver::Outcome::Pending:
@@ -312,8 +372,17 @@ int HostSession::screenshotTo(const QString& path)
     if (!m_pDialogFrame)
         return report(StatusBadInput, QStringLiteral("the dialog is gone"));
     const QPixmap picture = m_pDialogFrame->grab();
-    if (picture.isNull() || !picture.save(path, "PNG"))
-        return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1").arg(path));
+    if (picture.isNull())
+        return report(StatusActionFailed, QStringLiteral("cannot take the screenshot: the dialog drew nothing"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1: %2").arg(path, file.errorString()));
+    if (!picture.save(&file, "PNG")) {
+        file.cancelWriting();
+        return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1: PNG encoding failed").arg(path));
+    }
+    if (!file.commit())
+        return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1: %2").arg(path, file.errorString()));
     return StatusOk;
 }
 

@@ -1,4 +1,5 @@
 // diagnostics-host: a small host application that loads the diagnostics plugin as the real host does.
+#include "HostLog.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 
@@ -20,8 +21,14 @@ int main(int argc, char* argv[])
             std::fputs(HostOptions::helpText().toLocal8Bit().constData(), stdout);
             return HostSession::StatusOk;
         }
+        if (options.versionRequested()) {
+            std::fputs(HostOptions::versionText().toLocal8Bit().constData(), stdout);
+            return HostSession::StatusOk;
+        }
         return HostSession::report(HostSession::StatusBadInput, options.errorText() + QStringLiteral(" (see --help)"));
     }
+    // Before anything else runs: Qt notes on its own start-up too.
+    HostLog::install(options.verbose() || HostLog::verboseFromEnvironment());
     // The device profile, plugin path and platform must be settled before Qt and the libraries start.
     const int prepared = HostSession::prepareProcess(options);
     if (prepared != HostSession::StatusOk)

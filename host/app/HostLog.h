@@ -1,0 +1,15 @@
+// What of Qt's message output reaches standard error: the plugin's log lines and Qt's own notes only
+// when the person asked for them, so that the host's own one-line messages stand alone otherwise.
+#ifndef HOSTLOG_H
+#define HOSTLOG_H
+
+class HostLog
+{
+public:
+    // True when DIAG_VERBOSE asks for the log lines (set, and neither empty nor "0").
+    static bool verboseFromEnvironment();
+    // Installs the message handler; call before the QApplication exists.
+    static void install(bool verbose);
+};
+
+#endif
