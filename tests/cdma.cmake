@@ -18,6 +18,8 @@ diag_add_test(tst_cdmaui
         ${CDMA_PLUGIN_SRC}/DiagnosticsSaveDialog.cpp ${CDMA_PLUGIN_SRC}/DiagnosticsSaveDialog.h
         ${CDMA_PLUGIN_SRC}/DiagnosticsValueLabel.cpp ${CDMA_PLUGIN_SRC}/DiagnosticsValueLabel.h
         ${CDMA_PLUGIN_SRC}/DiagnosticsLog.cpp
+        ${CDMA_PLUGIN_SRC}/DiagnosticsBusyCursor.cpp
+        ${CDMA_PLUGIN_SRC}/DiagnosticsDialogFit.cpp
     LIBS core sdk Qt5::Widgets
     ENV DIAG_PLUGIN_LIBRARY_PATH=${DIAG_TEST_DATA_DIR}/cdma
         DIAG_DEVICE_PROFILE=${CDMA_RUN_DIR}/device.json

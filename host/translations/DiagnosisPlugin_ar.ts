@@ -37,6 +37,14 @@
         <translation>إلغاء</translation>
     </message>
     <message>
+        <source>IDS_DIAG_COPY</source>
+        <translation>نسخ</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_COPY_ALL</source>
+        <translation>نسخ الكل</translation>
+    </message>
+    <message>
         <source>IDS_MAINFRM_REFRESH_PROMPT</source>
         <translation>تحديث</translation>
     </message>

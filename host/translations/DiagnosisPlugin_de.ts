@@ -37,6 +37,14 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>IDS_DIAG_COPY</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_COPY_ALL</source>
+        <translation>Alles kopieren</translation>
+    </message>
+    <message>
         <source>IDS_MAINFRM_REFRESH_PROMPT</source>
         <translation>Aktualisieren</translation>
     </message>

@@ -37,6 +37,14 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>IDS_DIAG_COPY</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_COPY_ALL</source>
+        <translation>Copy all</translation>
+    </message>
+    <message>
         <source>IDS_MAINFRM_REFRESH_PROMPT</source>
         <translation>Refresh</translation>
     </message>

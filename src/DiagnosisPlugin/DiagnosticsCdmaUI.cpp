@@ -2,7 +2,9 @@
 // their values, refreshes them and saves them to a text file.
 #include "DiagnosticsCdmaUI.h"
 
+#include "DiagnosticsBusyCursor.h"
 #include "DiagnosticsConfigParse.h"
+#include "DiagnosticsDialogFit.h"
 #include "DiagnosticsExportFile.h"
 #include "DiagnosticsLog.h"
 #include "DiagnosticsSaveDialog.h"
@@ -169,6 +171,8 @@ QString DiagnosticsCdmaUI::tr(QString key)
 bool DiagnosticsCdmaUI::ShowCdmaDiagWidget(QWidget* parent)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    // The row choice and the first values are read from the device while the dialog is built.
+    const DiagnosticsBusyCursor busy;
     // This object tracks one dialog; an earlier one still open would keep buttons wired to it.
     closeEarlierDialog();
     forgetDialog();
@@ -187,6 +191,7 @@ bool DiagnosticsCdmaUI::ShowCdmaDiagWidget(QWidget* parent)
     }
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is successful");
     changeSimString();
+    DiagnosticsDialogFit::watchRows(m_pframeCdmaDiag);
 
     m_pExtendDialog->changeSize(m_pdialogCdmaDiagnostics->sizeHint());
     m_pExtendDialog->setWindowModality(Qt::WindowModal);
@@ -557,6 +562,7 @@ void DiagnosticsCdmaUI::onRefreshClicked()
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: cdma list or dialog is null");
         return;
     }
+    const DiagnosticsBusyCursor busy;
     const QList<QString> keys = *m_plistCdma;
     for (const QString& key : keys) {
         QLabel* valueLabel = findDialogLabel(valueLabelObjectName(key));

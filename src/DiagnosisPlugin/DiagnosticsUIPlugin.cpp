@@ -14,8 +14,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "DiagnosticsBusyCursor.h"
 #include "DiagnosticsCdmaUI.h"
 #include "DiagnosticsConfigParse.h"
+#include "DiagnosticsDialogFit.h"
 #include "DiagnosticsExportFile.h"
 #include "DiagnosticsLoadPass.h"
 #include "DiagnosticsLog.h"
@@ -341,6 +343,7 @@ bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
     m_pdialogDiagnostics->setWindowTitle(tr(QStringLiteral("IDS_PLUGIN_NAME")));
     m_pdialogDiagnostics->setWindowModality(Qt::WindowModal);
     m_pdialogDiagnostics->setFixedSize(500, 426);
+    DiagnosticsDialogFit::watchTabs(m_pdialogDiagnostics, m_ptabWidgetDiag);
     m_pdialogDiagnostics->show();
     CommonUtils::MoveCentre(m_pdialogDiagnostics);
     m_pdialogDiagnostics->setAttribute(Qt::WA_DeleteOnClose);
@@ -811,6 +814,7 @@ void DiagnosticsUIPlugin::loadRow(const TabDetails& tab, const TabItem& item, QW
 void DiagnosticsUIPlugin::onTabChange(int index)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    const DiagnosticsBusyCursor busy;
     if (!m_pbTabLoaded) {
         DiagnosticsLog::write(kSourcePath, __func__, "Arg is NULL: %s: %s: %s %d", kSourceLineTabChange);
         return;
@@ -864,6 +868,7 @@ void DiagnosticsUIPlugin::onTabChange(int index)
 void DiagnosticsUIPlugin::onButtonRefreshClicked()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    const DiagnosticsBusyCursor busy;
     if (!m_pDiagnosticsConfigParse || !m_ptabWidgetDiag)
         return;
     // The current page is known by its object name, not its title: the device wording retitles the
