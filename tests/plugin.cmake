@@ -16,7 +16,7 @@ set(PLUGIN_TEST_ENV
     HOME=${PLUGIN_RUN_DIR}/home
     XDG_CONFIG_HOME=${PLUGIN_RUN_DIR}/home/.config)
 
-foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export)
+foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialogreading)
     diag_add_test(${suite}
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp

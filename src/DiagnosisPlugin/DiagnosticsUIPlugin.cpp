@@ -325,6 +325,7 @@ bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     closeEarlierDialog();
+    const DiagnosticsBusyCursor busy;
     m_pdialogDiagnostics = nullptr;
     m_ppushButtonRefresh = nullptr;
     m_ppushButtonCancel = nullptr;
