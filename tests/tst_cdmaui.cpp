@@ -3,6 +3,7 @@
 #include "DiagnosticsCdmaUI.h"
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsUILogic.h"
+#include "DiagnosticsValueLabel.h"
 #include "HostCore.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
@@ -10,6 +11,7 @@
 #include "host/ExtendDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
@@ -18,6 +20,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -160,6 +163,7 @@ private slots:
     void saveButtonRule_data();
     void saveButtonRule();
     void zeroRows();
+    void valuesSelectableAndCopied();
     void closeWays_data();
     void closeWays();
     void reopenBuildsFreshDialog();
@@ -674,6 +678,24 @@ void tst_CdmaUI::zeroRows()
     QFrame* rows = mainWidget()->findChild<QFrame*>(QStringLiteral("DiagnosticsUIPlugin_frameCdmaDiag"));
     QCOMPARE(rows->maximumHeight(), 0);
     QVERIFY(button("Refresh") && button("Cancel") && button("Save"));
+}
+
+void tst_CdmaUI::valuesSelectableAndCopied()
+{
+    showOnly({QStringLiteral("IMSI Number"), QStringLiteral("Voltage(Millivolt)")});
+    QVERIFY(openDialog());
+    QLabel* imsi = mainWidget()->findChild<QLabel*>(kLabelPrefix + kImsi + QStringLiteral("Value"));
+    QVERIFY(imsi);
+    QVERIFY(imsi->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    QVERIFY(imsi->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+    QCOMPARE(imsi->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    // The list has no title: the rows alone, as the report's lines.
+    QApplication::clipboard()->clear();
+    std::unique_ptr<QMenu> menu(DiagnosticsValueLabel::createMenu(imsi));
+    menu->actions().at(1)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("IDS_MAINFRM_IMSI 310004123456789\nIDS_MAINFRM_VOLTAGE 3700\n"));
 }
 
 void tst_CdmaUI::closeWays_data()
