@@ -29,7 +29,8 @@ QtMessageHandler g_previousHandler = nullptr;
 void recordCursor(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     // The device type decides which dialog to build; the values come after it.
-    if (message.contains(QLatin1String("DiagnosticsUILogic: Get")) && !message.contains(QLatin1String("GetDeviceType"))) {
+    if (message.contains(QLatin1String("DiagnosticsUILogic: Get"))
+        && !message.contains(QLatin1String("GetDeviceType"))) {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         g_cursorsDuringQueries.append(cursor ? int(cursor->shape()) : -1);
     }
@@ -255,7 +256,8 @@ void tst_DialogReading::rowsKeepTheirRoom()
     if (baseSize)
         QCOMPARE(frame->size(), QSize(500, 426));
     else
-        QVERIFY2(frame->width() > 500 || frame->height() > 426, qPrintable(QStringLiteral("%1x%2").arg(frame->width()).arg(frame->height())));
+        QVERIFY2(frame->width() > 500 || frame->height() > 426,
+                 qPrintable(QStringLiteral("%1x%2").arg(frame->width()).arg(frame->height())));
 
     QTabWidget* tabWidget = tabs(harness);
     // Every tab title in view.

@@ -32,7 +32,8 @@ void tst_QtTranslations::texts_data()
     QTest::addColumn<QString>("yes");
 
     QTest::newRow("German") << "de" << true << QString::fromUtf8("Speichern unter") << "&Ja";
-    QTest::newRow("Arabic") << "ar" << true << QString::fromUtf8("\u0627\u062D\u0641\u0638 \u0643\u064E\u200D") << QString::fromUtf8("&نعم");
+    QTest::newRow("Arabic") << "ar" << true << QString::fromUtf8("\u0627\u062D\u0641\u0638 \u0643\u064E\u200D")
+                            << QString::fromUtf8("&نعم");
     QTest::newRow("English") << "en" << true << "Save As" << "&Yes";
     QTest::newRow("no Qt translation") << "xx" << false << "Save As" << "&Yes";
     QTest::newRow("none") << "" << false << "Save As" << "&Yes";

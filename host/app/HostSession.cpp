@@ -61,7 +61,8 @@ QString availableLanguages()
 {
     QStringList codes;
     const QString prefix = QStringLiteral("DiagnosisPlugin_");
-    const QStringList files = QDir(HostCore::translationsPath()).entryList({prefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(HostCore::translationsPath()).entryList({prefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
     for (const QString& file : files)
         codes.append(file.mid(prefix.size(), file.size() - prefix.size() - 3));
     codes.append(QStringLiteral("keys"));
@@ -80,20 +81,22 @@ QString writeProblem(const QString& path)
     return QString();
 }
 
+bool headlessPlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 // Until the window system has shown and placed the window, its frame geometry is only a guess.
 void waitUntilExposed(QWidget* window)
 {
+    if (headlessPlatform())
+        return;
     QWindow* handle = window->windowHandle();
     QElapsedTimer timer;
     timer.start();
     while (handle && !handle->isExposed() && timer.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool headlessPlatform()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 }
 
