@@ -83,7 +83,9 @@ DiagnosticsDialogFit::DiagnosticsDialogFit(QDialog* frame, QTabWidget* tabs, QWi
 
 bool DiagnosticsDialogFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::LayoutRequest || (watched == m_pFrame && event->type() == QEvent::Show))
+    // The type first: while the frame is being destroyed it is no longer a dialog to compare with.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::LayoutRequest || (type == QEvent::Show && watched == m_pFrame))
         schedule();
     return QObject::eventFilter(watched, event);
 }
