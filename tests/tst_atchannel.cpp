@@ -1,6 +1,7 @@
 // The AT channel over a real pseudo-terminal against the modem simulator: echo, unsolicited lines inside
 // a reply, error results as numbers and texts, replies written byte by byte or with odd line endings, a
-// timeout followed by a late reply and the resynchronisation, a busy card retried, a port that goes away.
+// timeout followed by a late reply and the resynchronisation (also on a modem without +CMEE), a stray
+// final result, a busy card retried, a port that goes away.
 #include "AtChannel.h"
 #include "AtSerialPort.h"
 #include "ModemSim.h"
@@ -42,6 +43,8 @@ private slots:
     void initialiseTurnsEchoOffAndReadsCharset();
     void lateReplyIsNeverTakenAsNextAnswer_data();
     void lateReplyIsNeverTakenAsNextAnswer();
+    void strayResultIsNotTakenAsNextAnswer_data();
+    void strayResultIsNotTakenAsNextAnswer();
     void timeoutsAreCountedUntilTheModemAnswers();
     void simBusyIsRetried_data();
     void simBusyIsRetried();
@@ -153,10 +156,14 @@ void tst_AtChannel::lateReplyIsNeverTakenAsNextAnswer_data()
     QTest::addColumn<bool>("cmee");
     QTest::addColumn<bool>("waitForLateReply");
     QTest::addColumn<int>("delayMs"); // -1: the reply never comes
-    QTest::newRow("late reply comes during the resynchronisation") << true << false << 1200;
-    QTest::newRow("late reply comes while idle") << true << true << 700;
-    QTest::newRow("no reply at all") << true << false << -1;
-    QTest::newRow("error codes off, reply never comes") << false << false << -1;
+    QTest::addColumn<QByteArray>("probe");
+    QTest::newRow("late reply comes during the resynchronisation") << true << false << 1200 << QByteArray("AT+CMEE?");
+    QTest::newRow("late reply comes while idle") << true << true << 700 << QByteArray("AT+CMEE?");
+    QTest::newRow("no reply at all") << true << false << -1 << QByteArray("AT+CMEE?");
+    QTest::newRow("no +CMEE, reply never comes") << false << false << -1 << QByteArray("AT+CSCS?");
+    // Its OK must not be taken for the probe's, nor the probe's for the next answer.
+    QTest::newRow("no +CMEE, late reply during the resynchronisation") << false << false << 1200 << QByteArray("AT+CSCS?");
+    QTest::newRow("no +CMEE, late reply while idle") << false << true << 700 << QByteArray("AT+CSCS?");
 }
 
 void tst_AtChannel::lateReplyIsNeverTakenAsNextAnswer()
@@ -164,9 +171,8 @@ void tst_AtChannel::lateReplyIsNeverTakenAsNextAnswer()
     QFETCH(bool, cmee);
     QFETCH(bool, waitForLateReply);
     QFETCH(int, delayMs);
-    // A modem that refuses error codes gets a bare AT as the probe.
-    if (!cmee)
-        m_sim->setReply("AT+CMEE=1", {"ERROR"});
+    QFETCH(QByteArray, probe);
+    m_sim->setRefuseCmee(!cmee);
     QVERIFY(openChannel());
     QVERIFY(m_channel->initialise());
     // Each reply takes a while, so the probe's answer comes well after the late one.
@@ -187,8 +193,34 @@ void tst_AtChannel::lateReplyIsNeverTakenAsNextAnswer()
     QCOMPARE(next.lines, Lines{"LT4G-M2"});
     QCOMPARE(m_channel->consecutiveTimeouts(), 0);
     const Lines sent = m_sim->received();
-    const int probe = sent.lastIndexOf(cmee ? QByteArray("AT+CMEE?") : QByteArray("AT"));
-    QVERIFY2(probe > sent.lastIndexOf("AT+CGMR") && probe < sent.lastIndexOf("AT+CGMM"), sent.join(' ').constData());
+    const int probeAt = sent.lastIndexOf(probe);
+    QVERIFY2(probeAt > sent.lastIndexOf("AT+CGMR") && probeAt < sent.lastIndexOf("AT+CGMM"), sent.join(' ').constData());
+    // Nothing of either reply is left to shift the answers after it.
+    QCOMPARE(m_channel->command("AT+CSQ").lines, Lines{"+CSQ: 24,99"});
+}
+
+void tst_AtChannel::strayResultIsNotTakenAsNextAnswer_data()
+{
+    QTest::addColumn<QByteArray>("next");
+    QTest::addColumn<Lines>("lines");
+    QTest::newRow("text answer") << QByteArray("AT+CGMR") << Lines{"22.315.01.00.00"};
+    QTest::newRow("read answer") << QByteArray("AT+CPIN?") << Lines{"+CPIN: READY"};
+}
+
+void tst_AtChannel::strayResultIsNotTakenAsNextAnswer()
+{
+    QFETCH(QByteArray, next);
+    QFETCH(Lines, lines);
+    QVERIFY(openChannel());
+    QVERIFY(m_channel->initialise());
+    // The extra OK arrives while the next command is in flight, before its answer.
+    m_sim->setLatencyMs(80);
+    m_sim->strayResultAfter("AT+CSQ", 20);
+    QCOMPARE(m_channel->command("AT+CSQ").lines, Lines{"+CSQ: 24,99"});
+    const AtReply reply = m_channel->command(next);
+    QCOMPARE(int(reply.status), int(AtReply::Status::Ok));
+    QCOMPARE(reply.lines, lines);
+    QCOMPARE(m_channel->command("AT+CGMM").lines, Lines{"LT4G-M2"});
 }
 
 void tst_AtChannel::timeoutsAreCountedUntilTheModemAnswers()

@@ -199,6 +199,7 @@ bool ModemSim::loadScript(const QString& path, QString* error)
     m_charset = root.value(QLatin1String("charset")).toString(QStringLiteral("IRA")).toLatin1();
     m_echo = root.value(QLatin1String("echo")).toBool(true);
     m_latencyMs = root.value(QLatin1String("latency_ms")).toInt(0);
+    m_refuseCmee = root.value(QLatin1String("refuse_cmee")).toBool(false);
     const QJsonObject registrations = root.value(QLatin1String("registration")).toObject();
     for (auto it = registrations.begin(); it != registrations.end(); ++it) {
         const QJsonObject entry = it.value().toObject();
@@ -278,6 +279,18 @@ void ModemSim::busyOnce(const QByteArray& command)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_busy.insert(key(command), true);
+}
+
+void ModemSim::setRefuseCmee(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refuseCmee = on;
+}
+
+void ModemSim::strayResultAfter(const QByteArray& command, int gapMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_strayGap.insert(key(command), gapMs);
 }
 
 void ModemSim::setByteByByte(bool on)
@@ -485,6 +498,7 @@ void ModemSim::handle(const QByteArray& command)
     const QByteArray upper = key(command);
     QByteArray bytes = m_echo ? command + '\r' : QByteArray();
     int delay = 0;
+    int strayGap = -1;
     if (m_drop.value(upper) > 0) {
         m_drop[upper] -= 1;
     } else {
@@ -495,6 +509,8 @@ void ModemSim::handle(const QByteArray& command)
             lines.insert(lines.size() > 1 ? 1 : 0, m_urcInside.take(upper));
         bytes += frame(lines);
         delay += m_delay.take(upper);
+        if (m_strayGap.contains(upper))
+            strayGap = m_strayGap.take(upper);
     }
     if (bytes.isEmpty())
         return;
@@ -503,6 +519,10 @@ void ModemSim::handle(const QByteArray& command)
     const Clock::time_point due = start + std::chrono::milliseconds(m_latencyMs + delay);
     m_lastDue = due;
     m_outgoing.append(Outgoing{due, bytes});
+    if (strayGap >= 0) {
+        m_lastDue = due + std::chrono::milliseconds(strayGap);
+        m_outgoing.append(Outgoing{m_lastDue, frame({QByteArrayLiteral("OK")})});
+    }
 }
 
 QByteArray ModemSim::frame(const QList<QByteArray>& lines) const
@@ -564,6 +584,8 @@ bool ModemSim::answerBuiltIn(const QByteArray& upper, const QByteArray& command,
         m_echo = true;
         m_cmee = 0;
         *lines = {"OK"};
+    } else if (upper.startsWith("AT+CMEE") && m_refuseCmee) {
+        *lines = {"ERROR"};
     } else if (upper.startsWith("AT+CMEE=")) {
         const int mode = arguments(command).value(0).toInt();
         m_cmee = mode >= 0 && mode <= 2 ? mode : m_cmee;

@@ -1,7 +1,8 @@
 // A modem on a pseudo-terminal for tests: answers AT commands from a script of command -> reply lines,
 // keeps the state a modem keeps (echo, +CMEE mode, +CSCS, registration report modes, phonebook and
 // message memories), and has fault hooks: a URC inside a reply, no reply, a late reply, replies
-// written byte by byte, "+CME ERROR: 14" once, other line endings, a hang-up.
+// written byte by byte, "+CME ERROR: 14" once, other line endings, a hang-up, no +CMEE at all, and a
+// stray final result after a reply.
 #ifndef MODEMSIM_H
 #define MODEMSIM_H
 
@@ -45,6 +46,10 @@ public:
     void dropReply(const QByteArray& command, int times = 1);
     void delayReply(const QByteArray& command, int delayMs);
     void busyOnce(const QByteArray& command);
+    // Every +CMEE command is refused with ERROR, so errors stay plain and no "+CMEE:" line ever comes.
+    void setRefuseCmee(bool on);
+    // The next reply to command is followed, gapMs after it, by one more OK of its own.
+    void strayResultAfter(const QByteArray& command, int gapMs);
     void setByteByByte(bool on);
     // Line framing of replies (default "\r\n" before and after each line) and NUL bytes between lines.
     void setFraming(const QByteArray& before, const QByteArray& after);
@@ -144,6 +149,8 @@ private:
     QHash<QByteArray, int> m_drop;
     QHash<QByteArray, int> m_delay;
     QHash<QByteArray, bool> m_busy;
+    QHash<QByteArray, int> m_strayGap;
+    bool m_refuseCmee = false;
     bool m_byteByByte = false;
     QByteArray m_before = "\r\n";
     QByteArray m_after = "\r\n";

@@ -1,12 +1,14 @@
 // The AT command channel. After a timeout the modem may still answer the old command; before the next
-// one a probe with an answer of its own kind (+CMEE: ...) is sent and everything up to its final
-// result is dropped, so a late reply is never taken as the answer to the next command.
+// one a probe with an answer of its own kind (+CMEE: ..., +CSCS: ...) is sent and everything up to its
+// final result is dropped, so a late reply is never taken as the answer to the next command. A bare
+// final result where the command always brings information lines is a stray one and is passed over.
 #include "AtChannel.h"
 
 #include "AtReplyParser.h"
 #include "AtResultCode.h"
 #include "AtUrcFilter.h"
 
+#include <atomic>
 #include <thread>
 
 namespace
@@ -15,6 +17,27 @@ namespace
 const int kSimBusy = 14;
 const int kSimBusyMessage = 314;
 const int kMaxUnsolicitedKept = 32;
+std::atomic<unsigned long> g_resultsReceived{0};
+
+// Commands whose successful answer always carries information lines, so an OK alone is not theirs.
+bool expectsInformation(const QByteArray& command)
+{
+    static const char* const kExact[] = {"AT+CGMR", "AT+CGMM", "AT+CGSN", "AT+CIMI", "AT+GCAP",
+                                         "AT+CSQ",  "AT+CESQ", "AT+GSN"};
+    static const char* const kPrefixes[] = {"AT+CRSM=", "AT+CGPADDR=", "AT+CPMS="};
+    const QByteArray upper = command.trimmed().toUpper();
+    if (upper.startsWith("AT+") && upper.endsWith('?') && !upper.endsWith("=?"))
+        return true;
+    for (const char* exact : kExact) {
+        if (upper == exact)
+            return true;
+    }
+    for (const char* prefix : kPrefixes) {
+        if (upper.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
 
 AtSerialPort::Clock::time_point deadlineIn(int ms)
 {
@@ -55,6 +78,8 @@ bool AtChannel::open(const QByteArray& path, QString* error)
     m_needsResync = false;
     m_consecutiveTimeouts = 0;
     m_errorsAsCodes = false;
+    m_charsetAnswered = false;
+    m_timedOut.clear();
     m_charset = "IRA";
     return m_port.open(path, error);
 }
@@ -80,8 +105,10 @@ bool AtChannel::initialise()
     m_errorsAsCodes = command("AT+CMEE=1").ok();
     const AtReply charset = command("AT+CSCS?");
     QByteArray name;
-    if (charset.ok() && AtReplyParser::characterSet(charset.lines, &name))
+    if (charset.ok() && AtReplyParser::characterSet(charset.lines, &name)) {
         m_charset = name;
+        m_charsetAnswered = true;
+    }
     return !m_gone;
 }
 
@@ -128,6 +155,8 @@ AtReply AtChannel::exchange(const QByteArray& command, int timeoutMs)
     if (!send(command, deadline, &reply))
         return reply;
     bool replyStarted = false;
+    bool strayResult = false;
+    const bool needsLines = expectsInformation(command);
     for (;;) {
         QByteArray bytes;
         const AtSerialPort::Status status = m_port.read(&bytes, deadline);
@@ -137,12 +166,19 @@ AtReply AtChannel::exchange(const QByteArray& command, int timeoutMs)
             return reply;
         }
         if (status == AtSerialPort::Status::Timeout) {
-            reply.status = AtReply::Status::Timeout;
+            // Only a bare OK came: it was the answer after all, but the line may be out of step.
+            reply.status = strayResult ? AtReply::Status::Ok : AtReply::Status::Timeout;
+            m_needsResync = m_needsResync || strayResult;
             return reply;
         }
         for (const QByteArray& line : m_splitter.feed(bytes)) {
             const AtResultCode::Result result = AtResultCode::classify(line);
+            if (result.kind == AtResultCode::Kind::Ok && needsLines && !replyStarted) {
+                strayResult = true;
+                continue;
+            }
             if (result.kind != AtResultCode::Kind::None) {
+                ++g_resultsReceived;
                 reply.status = statusOf(result.kind);
                 reply.errorCode = result.code;
                 return reply;
@@ -160,15 +196,31 @@ AtReply AtChannel::exchange(const QByteArray& command, int timeoutMs)
     }
 }
 
+void AtChannel::chooseProbe(QByteArray* probe, QByteArray* marker) const
+{
+    const QByteArray timedOut = AtUrcFilter::commandPrefix(m_timedOut);
+    if (m_errorsAsCodes && timedOut != "+CMEE") {
+        *probe = "AT+CMEE?";
+        *marker = "+CMEE:";
+    } else if (m_charsetAnswered && timedOut != "+CSCS") {
+        *probe = "AT+CSCS?";
+        *marker = "+CSCS:";
+    } else {
+        *probe = "AT";
+        marker->clear();
+    }
+}
+
 bool AtChannel::resynchronise()
 {
-    // With error codes on, "+CMEE: 1" marks the probe's own answer; otherwise only its OK can.
-    const QByteArray probe = m_errorsAsCodes ? QByteArray("AT+CMEE?") : QByteArray("AT");
+    QByteArray probe;
+    QByteArray marker;
+    chooseProbe(&probe, &marker);
     AtReply reply;
     const auto deadline = deadlineIn(m_timing.resyncMs);
     if (!send(probe, deadline, &reply))
         return false;
-    bool probeAnswered = !m_errorsAsCodes;
+    bool probeAnswered = marker.isEmpty();
     for (;;) {
         QByteArray bytes;
         const AtSerialPort::Status status = m_port.read(&bytes, deadline);
@@ -177,12 +229,17 @@ bool AtChannel::resynchronise()
         if (status != AtSerialPort::Status::Ready)
             return false;
         for (const QByteArray& line : m_splitter.feed(bytes)) {
-            if (line.toUpper().startsWith("+CMEE:"))
+            if (!marker.isEmpty() && line.toUpper().startsWith(marker))
                 probeAnswered = true;
             else if (probeAnswered && AtResultCode::classify(line).kind != AtResultCode::Kind::None)
                 return true;
         }
     }
+}
+
+unsigned long AtChannel::resultsReceived()
+{
+    return g_resultsReceived.load();
 }
 
 void AtChannel::noteEnd(const AtReply& reply)
@@ -213,6 +270,8 @@ AtReply AtChannel::command(const QByteArray& command, int timeoutMs)
     const int deadline = timeoutMs > 0 ? timeoutMs : m_timing.commandMs;
     for (int attempt = 0;; ++attempt) {
         reply = exchange(command, deadline);
+        if (reply.status == AtReply::Status::Timeout)
+            m_timedOut = command;
         noteEnd(reply);
         if (!isSimBusy(reply) || attempt >= m_timing.busyRetries)
             return reply;

@@ -46,6 +46,9 @@ public:
     bool drainIdle();
 
     int consecutiveTimeouts() const { return m_consecutiveTimeouts; }
+    // Final results received from the modem by any channel of this process, for a watchdog that
+    // measures progress.
+    static unsigned long resultsReceived();
     // Commands written to the modem, resynchronisation probes included.
     int commandsWritten() const { return m_commandsWritten; }
     const Timing& timing() const { return m_timing; }
@@ -54,6 +57,9 @@ public:
 private:
     AtReply exchange(const QByteArray& command, int timeoutMs);
     bool resynchronise();
+    // The probe whose answer can be told from a late reply to the command that timed out: its own
+    // information line marks it. Empty marker: only a bare AT is left.
+    void chooseProbe(QByteArray* probe, QByteArray* marker) const;
     bool send(const QByteArray& command, AtSerialPort::Clock::time_point deadline, AtReply* reply);
     void noteEnd(const AtReply& reply);
     void markGone();
@@ -63,6 +69,8 @@ private:
     AtLineSplitter m_splitter;
     QByteArray m_charset = "IRA";
     bool m_errorsAsCodes = false;
+    bool m_charsetAnswered = false;
+    QByteArray m_timedOut; // the command whose reply may still come
     bool m_needsResync = false;
     bool m_gone = false;
     int m_consecutiveTimeouts = 0;
