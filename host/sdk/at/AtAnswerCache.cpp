@@ -1,6 +1,8 @@
 // The answer reuse window of the AT backend.
 #include "AtAnswerCache.h"
 
+#include "AtUrcFilter.h"
+
 namespace
 {
 
@@ -51,4 +53,27 @@ void AtAnswerCache::store(const QByteArray& command, const AtReply& reply)
 void AtAnswerCache::clear()
 {
     m_entries.clear();
+}
+
+QByteArray AtAnswerCache::changedKind(const QByteArray& command)
+{
+    const QByteArray prefix = AtUrcFilter::commandPrefix(command);
+    if (prefix == "+CMEE" || prefix == "+CSCS")
+        return QByteArray();
+    return prefix;
+}
+
+void AtAnswerCache::dropChangedBy(const QByteArray& command)
+{
+    const QByteArray kind = changedKind(command);
+    if (kind.isEmpty()) {
+        clear();
+        return;
+    }
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (AtUrcFilter::commandPrefix(it.key()) == kind)
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
 }

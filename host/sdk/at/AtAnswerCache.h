@@ -1,5 +1,5 @@
 // Answers of recent AT queries, reused for a short window so that one Refresh asks each question once;
-// a command that changes modem state throws them all away.
+// a command that changes modem state throws away the answers it changes.
 #ifndef ATANSWERCACHE_H
 #define ATANSWERCACHE_H
 
@@ -21,7 +21,12 @@ public:
     bool find(const QByteArray& command, AtReply* reply) const;
     void store(const QByteArray& command, const AtReply& reply);
     void clear();
+    // Forgets what command changes: the answers of its own kind ("AT+CREG=2": "AT+CREG?"), or all of
+    // them for commands that change how every answer reads (echo, error mode, character set, reset).
+    void dropChangedBy(const QByteArray& command);
     int windowMs() const { return m_windowMs; }
+    // The kind of answers command changes; empty when it changes all of them.
+    static QByteArray changedKind(const QByteArray& command);
 
     // Set commands change the modem ("AT+CREG=2", "AT+CPBS=..."), except the few that only read with
     // an argument (+CGPADDR=, +CGCONTRDP=, +CRSM=, +CGSN=) and tests ("=?").
