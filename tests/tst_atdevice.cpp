@@ -1,8 +1,12 @@
 // The device library in modem mode: every KORA_ function against the simulated modem, what standard AT
-// commands cannot give, the answer reuse window and what ends it, memories given back after a count,
-// the device events 6000 and 6601 on the library's own thread, the host plugins' answers under a
-// modem, and the call trace whatever the backend.
+// commands cannot give, the answer reuse window and what a state change drops from it, memories given
+// back after a count, a modem that refuses +CMEE and answers late, the long operator name, the reading
+// kept on the library's thread (every value answered from it while the modem is silent, report mode 2,
+// fresh values, one round trip per command and pass), the device events 6000 and 6601 on the library's
+// own thread, the host plugins' answers under a modem, and the call trace whatever the backend.
 #include "DialupUIServicePlugin.h"
+#include "at/AtBackend.h"
+#include "at/AtModem.h"
 #include "ModemSim.h"
 #include "NetConnectSettingPlugin.h"
 #include "SimDevice.h"
@@ -114,6 +118,14 @@ private slots:
 
     void values_data();
     void values();
+    void valuesFromTheReading_data();
+    void valuesFromTheReading();
+    void readingSwitchesToReportModeTwo();
+    void readingStaysFresh();
+    void laterPassesAskEachCommandOnce();
+    void operatorIsAskedForItsLongName();
+    void lateAnswersOfAModemWithoutCmee();
+    void unreadableRegistrationStillSwitchesReportMode();
     void profileAnswersWithoutThePort();
     void reportModeTwoIsSentAndEndsTheWindow();
     void refreshAsksEachQuestionOnce();
@@ -129,6 +141,9 @@ private slots:
     void traceLinesWhateverTheBackend();
 
 private:
+    // Opens the modem with its reading on and waits until the first pass completed.
+    bool startReading();
+
     std::unique_ptr<ModemSim> m_sim;
     std::unique_ptr<QTemporaryDir> m_folder;
     QByteArray m_port;
@@ -147,6 +162,7 @@ void tst_AtDevice::init()
     QVERIFY(QFile::link(QString::fromLocal8Bit(m_sim->portPath()), QString::fromLocal8Bit(m_port)));
     qputenv("DIAG_MODEM_PORT", m_port);
     qputenv("DIAG_AT_REUSE_MS", "60000");
+    qputenv("DIAG_AT_READING_MS", "0");
     qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/host.json");
     std::lock_guard<std::mutex> lock(events().mutex);
     events().codes.clear();
@@ -267,6 +283,8 @@ void tst_AtDevice::values_data()
         return result(code, {text(buffer.bytes, KORA_EF_FILE_SIZE)});
     };
     QTest::newRow("ICCID 20 digits") << script << iccid << QByteArray("0:89490200001234567894");
+    QTest::newRow("ICCID with status 0x9F and data") << reply("AT+CRSM=176,12258,0,0,10", {"+CRSM: 159,10,\"98942000002143658749\"", "OK"})
+                                                      << iccid << QByteArray("0:89490200001234567894");
     QTest::newRow("ICCID 19 digits") << reply("AT+CRSM=176,12258,0,0,10", {"+CRSM: 144,0,989420000021436587F9", "OK"})
                                      << iccid << QByteArray("0:8949020000123456789");
     QTest::newRow("ICCID, card refuses") << reply("AT+CRSM=176,12258,0,0,10", {"+CRSM: 106,130", "OK"})
@@ -359,6 +377,10 @@ void tst_AtDevice::values_data()
         const int code = KORA_NetSrv_GetRowRSSI(&rssi);
         return result(code, {num(rssi.sRSSI), num(rssi.sQuality)});
     }) << QByteArray("0:24|99");
+    QTest::newRow("RSSI not known") << reply("AT+CSQ", {"+CSQ: 99,99", "OK"}) << Call([] {
+        RowRssiInfo rssi{7, 7};
+        return result(KORA_NetSrv_GetRowRSSI(&rssi) != 0, {num(rssi.sRSSI), num(rssi.sQuality)});
+    }) << QByteArray("1:7|7");
     const Call rscp = [] {
         SignalQualityInfo quality{7, 7};
         const int code = KORA_NetSrv_GetSignalQuality(&quality);
@@ -431,6 +453,142 @@ void tst_AtDevice::values()
     QCOMPARE(call(), expected);
 }
 
+bool tst_AtDevice::startReading()
+{
+    int status = 0;
+    if (KORA_DevSrv_GetDevStatus(&status) != 0)
+        return false;
+    AtModem* modem = &dynamic_cast<AtBackend&>(DeviceBackend::current()).modem();
+    return QTest::qWaitFor([modem] { return modem->readingComplete(); }, 20000);
+}
+
+void tst_AtDevice::valuesFromTheReading_data()
+{
+    values_data();
+}
+
+void tst_AtDevice::valuesFromTheReading()
+{
+    QFETCH(Setup, setup);
+    QFETCH(Call, call);
+    QFETCH(QByteArray, expected);
+    if (QByteArray(QTest::currentDataTag()) == "CS registration, mode 0")
+        QSKIP("the reading switches to report mode 2 (readingSwitchesToReportModeTwo)");
+    qputenv("DIAG_AT_READING_MS", "50");
+    setup(*m_sim);
+    QVERIFY(startReading());
+    // A modem that answers nothing now: every value must come from the reading.
+    m_sim->setSilent(true);
+    m_sim->clearReceived();
+    QCOMPARE(call(), expected);
+}
+
+void tst_AtDevice::readingSwitchesToReportModeTwo()
+{
+    qputenv("DIAG_AT_READING_MS", "50");
+    QVERIFY(startReading());
+    QCOMPARE(m_sim->reportMode("+CREG"), 2);
+    QCOMPARE(m_sim->reportMode("+CEREG"), 2);
+    m_sim->setSilent(true);
+    RegStateInfo state;
+    std::memset(&state, 0, sizeof state);
+    QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
+    QCOMPARE(state.nReportMode, 2);
+    QCOMPARE(QByteArray(state.szLAC), QByteArray("A1F2"));
+    // The dialog's own switch is answered from the reading.
+    QCOMPARE(KORA_NetSrv_SetCSRegReport(2), 0);
+}
+
+void tst_AtDevice::readingStaysFresh()
+{
+    qputenv("DIAG_AT_READING_MS", "50");
+    QVERIFY(startReading());
+    m_sim->setReply("AT+CSQ", {"+CSQ: 11,3", "OK"});
+    RowRssiInfo rssi{0, 0};
+    QTRY_VERIFY(KORA_NetSrv_GetRowRSSI(&rssi) == 0 && rssi.sRSSI == 11 && rssi.sQuality == 3);
+    // Gone quiet for good: the old values are not shown as if they were current.
+    m_sim->setSilent(true);
+    QTRY_VERIFY_WITH_TIMEOUT(KORA_NetSrv_GetRowRSSI(&rssi) != 0, 20000);
+}
+
+void tst_AtDevice::laterPassesAskEachCommandOnce()
+{
+    qputenv("DIAG_AT_READING_MS", "50");
+    QVERIFY(startReading());
+    m_sim->clearReceived();
+    // A pass begins with +GCAP: what lies between two of them is one whole pass.
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->receivedCount("AT+GCAP") >= 3, 20000);
+    const Lines sent = m_sim->received();
+    const int first = sent.indexOf("AT+GCAP");
+    const int second = sent.indexOf("AT+GCAP", first + 1);
+    const Lines pass = sent.mid(first, second - first);
+    // A read after a memory selection is another question than the same read at rest.
+    Lines questions;
+    QByteArray selection;
+    for (const QByteArray& command : pass) {
+        if (command.startsWith("AT+CPBS=") || command.startsWith("AT+CPMS="))
+            selection = command;
+        const bool reads = !command.contains('=') || command.startsWith("AT+CGPADDR=") || command.startsWith("AT+CGCONTRDP=")
+                           || command.startsWith("AT+CRSM=");
+        if (reads)
+            questions.append(selection.left(7) == command.left(7) ? selection + ' ' + command : command);
+    }
+    for (const QByteArray& question : questions)
+        QVERIFY2(questions.count(question) == 1, (question + " in " + pass.join(' ')).constData());
+    // A pass that has nothing to switch sends no state change besides the memory selections.
+    QCOMPARE(pass.count("AT+CREG=2"), 0);
+    QCOMPARE(pass.count("AT+COPS=3,0"), 0);
+}
+
+void tst_AtDevice::operatorIsAskedForItsLongName()
+{
+    int mode = -1;
+    PlmnInfo plmn;
+    std::memset(&plmn, 0, sizeof plmn);
+    QCOMPARE(KORA_NetSrv_GetCurPlmn(&mode, &plmn), 0);
+    QCOMPARE(KORA_NetSrv_GetCurPlmn(&mode, &plmn), 0);
+    QCOMPARE(QByteArray(plmn.szLongName), QByteArray("Nordwelle Mobil"));
+    // The format is set once, before the first read.
+    const Lines sent = m_sim->received();
+    QCOMPARE(sent.count("AT+COPS=3,0"), 1);
+    QVERIFY(sent.indexOf("AT+COPS=3,0") < sent.indexOf("AT+COPS?"));
+}
+
+void tst_AtDevice::lateAnswersOfAModemWithoutCmee()
+{
+    // Errors stay plain, the IMEI comes after its deadline, the IMSI brings one OK too many.
+    m_sim->setRefuseCmee(true);
+    m_sim->setLatencyMs(30);
+    m_sim->delayReply("AT+CGSN", 600);
+    m_sim->strayResultAfter("AT+CIMI", 10);
+    char imei[KORA_IMEI_SIZE] = {0};
+    QVERIFY(KORA_DevSrv_GetImeiInfo(imei) != 0);
+    VersionInfo version;
+    std::memset(&version, 0, sizeof version);
+    QCOMPARE(KORA_DevSrv_GetFirmwareVersion(&version), 0);
+    QCOMPARE(QByteArray(version.szFirmwareVersion), QByteArray("22.315.01.00.00"));
+    char imsi[KORA_IMSI_SIZE] = {0};
+    QCOMPARE(KORA_DevSrv_GetImsiInfo(imsi), 0);
+    QCOMPARE(QByteArray(imsi), QByteArray("262019876543210"));
+    char name[KORA_DEVICE_NAME_SIZE] = {0};
+    QCOMPARE(KORA_DevSrv_GetDeviceName(name), 0);
+    QCOMPARE(QByteArray(name), QByteArray("LT4G-M2"));
+    char serial[KORA_SN_SIZE] = {0};
+    QCOMPARE(KORA_DevSrv_GetSN(serial), 0);
+    QCOMPARE(QByteArray(serial), QByteArray("356938035643809"));
+}
+
+void tst_AtDevice::unreadableRegistrationStillSwitchesReportMode()
+{
+    // Only the state, in the layout of an unsolicited report: the parser cannot take it.
+    m_sim->setReply("AT+CREG?", {"+CREG: 1", "OK"});
+    RegStateInfo state;
+    std::memset(&state, 0, sizeof state);
+    KORA_NetSrv_GetCSRegState(&state);
+    QCOMPARE(m_sim->receivedCount("AT+CREG=2"), 1);
+    QCOMPARE(m_sim->reportMode("+CREG"), 2);
+}
+
 void tst_AtDevice::profileAnswersWithoutThePort()
 {
     qunsetenv("DIAG_MODEM_PORT");
@@ -483,10 +641,13 @@ void tst_AtDevice::refreshAsksEachQuestionOnce()
     QCOMPARE(m_sim->receivedCount("AT+CSQ"), 1);
     QCOMPARE(m_sim->receivedCount("AT+CESQ"), 1);
     QCOMPARE(m_sim->receivedCount("AT+CEREG?"), 1);
-    // A state change ends the window for everything.
+    // A state change drops only what it changes.
     QCOMPARE(KORA_NetSrv_SetPSRegReport(2), 0);
     QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
-    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 2);
+    QCOMPARE(KORA_NetSrv_GetPSRegState(&state), 0);
+    QCOMPARE(state.nReportMode, 2);
+    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 1);
+    QCOMPARE(m_sim->receivedCount("AT+CEREG?"), 2);
 }
 
 void tst_AtDevice::memoriesAreGivenBack_data()

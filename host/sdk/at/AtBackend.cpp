@@ -37,6 +37,7 @@ AtModem::Settings settingsFromEnvironment()
         settings.reopenIntervalMs = std::min(settings.reopenIntervalMs, commandMs * 2);
     }
     settings.reuseMs = environmentNumber("DIAG_AT_REUSE_MS", settings.reuseMs);
+    settings.readingPeriodMs = environmentNumber("DIAG_AT_READING_MS", settings.readingPeriodMs);
     return settings;
 }
 
@@ -120,6 +121,8 @@ void AtBackend::shutdown()
     Monitor& state = monitor();
     std::unique_lock<std::mutex> lock(state.mutex);
     state.stopping = true;
+    if (state.current)
+        state.current->stop(); // a pass under way ends after its current command
     state.wake.notify_all();
     if (!state.thread.joinable())
         return;

@@ -1,16 +1,41 @@
-// KORA_ operations over standard AT commands. Every operation holds the modem for its whole duration,
-// so its commands are never interleaved with another thread's.
+// KORA_ operations over standard AT commands. An operation that talks to the modem holds it for its
+// whole duration, so its commands are never interleaved with another thread's. Once the monitor thread
+// completed a pass over every value, an operation on any other thread runs the same steps against the
+// replies of that reading instead, and never waits on the modem.
 #include "AtModem.h"
 
 #include "AtMapping.h"
+#include "AtUrcFilter.h"
 #include "DeviceProfile.h"
 
 #include <QJsonObject>
+
+#include <cstring>
+#include <functional>
 
 #include <cstdio>
 
 namespace
 {
+
+// Whether this thread is making a pass of the reading, and whether the operation under way on this
+// thread answers from the reading.
+thread_local bool t_readingPass = false;
+thread_local bool t_fromReading = false;
+// Memory selections made by the operation under way: what a read answers depends on them.
+thread_local QHash<QByteArray, QByteArray> t_selections;
+
+bool isSelection(const QByteArray& kind)
+{
+    return kind == "+CPBS" || kind == "+CPMS";
+}
+
+// A command a caller may ask the reading to send for it: reads, and the report modes.
+bool mayBeWanted(const QByteArray& command)
+{
+    const QByteArray kind = AtUrcFilter::commandPrefix(command);
+    return !AtAnswerCache::changesState(command) || kind == "+CREG" || kind == "+CGREG" || kind == "+CEREG";
+}
 
 const int kDevStatusReady = 3;
 const int kEventAvailable = 6000;
@@ -18,6 +43,12 @@ const int kEventUnavailable = 6601;
 const int kApplicationPort = 2;
 const int kIccidFile = 1;
 const QByteArray kIccidCommand = "AT+CRSM=176,12258,0,0,10";
+const int kReportModeWithLocation = 2;
+const int kTimeoutsEndingPass = 2;
+// Status words of a card command that ended normally; 0x9F ("response data available") with data too.
+const int kSimOkFirst = 0x90;
+const int kSimOkLast = 0x92;
+const int kSimResponseData = 0x9F;
 
 // The APN of the connection profile in use, as the host's connection settings give it.
 QByteArray profileApn()
@@ -101,19 +132,27 @@ bool AtModem::ensureOpen(bool now)
     }
     m_lastOpenError.clear();
     m_cache.clear();
+    m_reading.clear();
+    m_operatorFormatSet = false;
     if (!m_channel.initialise()) {
+        if (!m_silenceReported && !m_channel.isGone())
+            std::fprintf(stderr, "device library: the modem on %s does not answer\n", m_path.constData());
+        m_silenceReported = true;
         // A port that opens but stays silent is tried again only a while after this attempt ended.
         m_channel.close();
         m_lastOpenAttempt = Clock::now();
         setAvailable(false);
         return false;
     }
+    m_silenceReported = false;
+    m_reading.setCharacterSet(m_channel.characterSet());
     setAvailable(true);
     return true;
 }
 
 void AtModem::setAvailable(bool available)
 {
+    std::lock_guard<std::mutex> lock(m_eventMutex);
     if (available == m_available)
         return;
     m_available = available;
@@ -137,11 +176,15 @@ void AtModem::noteChannelState(const AtReply& reply)
 
 int AtModem::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (!callback)
         return Success;
     SimEventQueue::instance().add(audience, callback);
-    ensureOpen(true); // a new listener is told at once whether the modem is there
+    m_reading.noteUse();
+    if (!m_reading.complete() || !m_available) {
+        std::lock_guard<std::mutex> modem(m_mutex);
+        ensureOpen(true); // a new listener is told at once whether the modem is there
+    }
+    std::lock_guard<std::mutex> lock(m_eventMutex);
     if (m_available && !m_announced) {
         SimEventQueue::instance().fire(kEventAvailable);
         m_announced = true;
@@ -153,7 +196,7 @@ int AtModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventC
 {
     if (callback)
         SimEventQueue::instance().remove(audience, callback);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_eventMutex);
     if (SimEventQueue::instance().count() == 0)
         m_announced = false; // the next listener hears 6000 afresh
     return Success;
@@ -161,16 +204,111 @@ int AtModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventC
 
 void AtModem::idle()
 {
-    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
-    if (!lock.owns_lock())
-        return;
-    if (m_channel.isOpen()) {
-        if (!m_channel.drainIdle())
-            setAvailable(false);
-        return;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        if (m_channel.isOpen()) {
+            if (!m_channel.drainIdle())
+                setAvailable(false);
+        } else if (SimEventQueue::instance().count() > 0) {
+            ensureOpen();
+        }
     }
-    if (SimEventQueue::instance().count() > 0)
-        ensureOpen();
+    if (readingDue())
+        readEverything();
+}
+
+void AtModem::stop()
+{
+    m_stopping = true;
+}
+
+// ---- the reading ----
+
+bool AtModem::readingDue() const
+{
+    if (m_settings.readingPeriodMs <= 0 || m_stopping)
+        return false;
+    const bool used = SimEventQueue::instance().count() > 0 || m_reading.msSinceUse() < m_settings.readingKeptMs;
+    return used && m_channel.isOpen() && m_reading.msSincePass() >= m_settings.readingPeriodMs;
+}
+
+void AtModem::readRegistration(int (AtModem::*get)(RegStateInfo*), int (AtModem::*set)(int))
+{
+    // The location fields come only in report mode 2, which the dialog switches to anyway; switching
+    // here spares its call the wait.
+    RegStateInfo state;
+    std::memset(&state, 0, sizeof state);
+    const int code = (this->*get)(&state);
+    if ((code == Success && state.nReportMode != kReportModeWithLocation) || code == BadReply) {
+        if ((this->*set)(kReportModeWithLocation) == Success)
+            (this->*get)(&state);
+    }
+}
+
+void AtModem::readWanted()
+{
+    for (const QByteArray& key : m_reading.takeWanted()) {
+        if (key.contains('\n') || m_stopping)
+            continue; // a read after a selection is made again by its own operation below
+        const auto lock = access();
+        t_selections.clear();
+        ask(key);
+    }
+}
+
+void AtModem::readEverything()
+{
+    t_readingPass = true;
+    m_reading.beginPass();
+    readWanted();
+    int number = 0;
+    int other = 0;
+    unsigned int status = 0;
+    char text[KORA_EF_FILE_SIZE];
+    VersionInfo version;
+    PlmnInfo plmn;
+    RowRssiInfo rssi;
+    SignalQualityInfo quality;
+    LteSignalQualityInfo lte;
+    EsnInfo esnInfo;
+    unsigned short smsc[KORA_SMSC_SIZE / 2];
+    // In the dialog's order, so that its first page is read first.
+    const std::function<void()> steps[] = {
+        [&] { productType(&number); },
+        [&] { deviceName(text); },
+        [&] { imei(text); },
+        [&] { firmwareVersion(&version); },
+        [&] { currentPlmn(&number, &plmn); },
+        [&] { imsi(text); },
+        [&] { userNumMemAbility(&number, &other, &number); },
+        [&] { messageInfo(&number, &other, 1); },
+        [&] { messageInfo(&number, &other, 2); },
+        [&] { phonebookAbility(&number, &other); },
+        [&] { phonebookCapacity(1, &number); },
+        [&] { smsCentre(&number, smsc); },
+        [&] { pinStatus(0, &status); },
+        [&] { efFile(kIccidFile, text); },
+        [&] { rowRssi(&rssi); },
+        [&] { signalQuality(&quality); },
+        [&] { lteSignalQuality(&lte); },
+        [&] { readRegistration(&AtModem::csRegState, &AtModem::setCsRegReport); },
+        [&] { readRegistration(&AtModem::psRegState, &AtModem::setPsRegReport); },
+        [&] { psState(&number); },
+        [&] { ipAddress(text, int(sizeof text)); },
+        [&] { dns(text, int(sizeof text)); },
+        [&] { esn(&esnInfo); },
+    };
+    const int timeoutsBefore = m_channel.consecutiveTimeouts();
+    for (const auto& step : steps) {
+        // A modem that stopped answering would make every further step wait out its deadline.
+        if (m_stopping || !m_available || m_channel.consecutiveTimeouts() >= timeoutsBefore + kTimeoutsEndingPass)
+            break;
+        step();
+    }
+    m_reading.endPass(!m_stopping && m_available);
+    t_readingPass = false;
 }
 
 // ---- commands ----
@@ -192,14 +330,64 @@ AtReply AtModem::send(const QByteArray& command, int timeoutMs)
     return reply;
 }
 
+std::unique_lock<std::mutex> AtModem::access()
+{
+    t_selections.clear();
+    if (!t_readingPass)
+        m_reading.noteUse();
+    t_fromReading = !t_readingPass && m_reading.complete();
+    if (t_fromReading)
+        return std::unique_lock<std::mutex>();
+    return std::unique_lock<std::mutex>(m_mutex);
+}
+
+QByteArray AtModem::readingKey(const QByteArray& command) const
+{
+    // After "AT+CPBS=\"ME\"" the read "AT+CPBS?" answers for ME, not for the memory at rest.
+    const QByteArray kind = AtUrcFilter::commandPrefix(command);
+    const QByteArray selection = isSelection(kind) ? t_selections.value(kind) : QByteArray();
+    return selection.isEmpty() ? command : selection + '\n' + command;
+}
+
 AtReply AtModem::ask(const QByteArray& command, int timeoutMs)
 {
+    const QByteArray key = readingKey(command);
+    if (AtAnswerCache::changesState(command) && isSelection(AtUrcFilter::commandPrefix(command)))
+        t_selections.insert(AtUrcFilter::commandPrefix(command), command);
+    if (t_fromReading) {
+        const AtReply reply = askReading(key);
+        if (!reply.answered() && m_available && mayBeWanted(command))
+            m_reading.want(key);
+        return reply;
+    }
+    AtReply reply;
+    if (t_readingPass && m_reading.findThisPass(key, &reply))
+        return reply;
+    reply = askModem(command, timeoutMs);
+    m_reading.record(key, reply);
+    return reply;
+}
+
+AtReply AtModem::askReading(const QByteArray& key) const
+{
+    AtReply reply;
+    reply.status = AtReply::Status::Timeout;
+    // A modem that went away or went silent shows nothing, not what it said before.
+    if (m_available)
+        m_reading.find(key, &reply);
+    return reply;
+}
+
+AtReply AtModem::askModem(const QByteArray& command, int timeoutMs)
+{
     if (AtAnswerCache::changesState(command)) {
-        m_cache.clear();
+        m_cache.dropChangedBy(command);
+        m_reading.outdate(AtAnswerCache::changedKind(command));
         return send(command, timeoutMs);
     }
     AtReply reply;
-    if (m_cache.find(command, &reply))
+    // A pass reads afresh: reusing within the pass is the reading's own business.
+    if (!t_readingPass && m_cache.find(command, &reply))
         return reply;
     reply = send(command, timeoutMs);
     m_cache.store(command, reply);
@@ -213,7 +401,7 @@ int AtModem::failure(const AtReply& reply)
 
 QString AtModem::decode(const QByteArray& text) const
 {
-    return AtMapping::decodeText(text, m_channel.characterSet());
+    return AtMapping::decodeText(text, m_reading.characterSet());
 }
 
 int AtModem::askIdentity(const QByteArray& command, const QByteArray& prefix, QByteArray* text)
@@ -238,8 +426,8 @@ int AtModem::isCdma(bool* cdma)
 
 int AtModem::devStatus(int* pStatus)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!ensureOpen() || !m_available)
+    const auto lock = access();
+    if ((!t_fromReading && !ensureOpen()) || !m_available)
         return NoAnswer;
     if (pStatus)
         *pStatus = kDevStatusReady;
@@ -248,7 +436,7 @@ int AtModem::devStatus(int* pStatus)
 
 int AtModem::productType(int* pType)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     bool cdma = false;
     const int code = isCdma(&cdma);
     if (code == Success && pType)
@@ -258,7 +446,7 @@ int AtModem::productType(int* pType)
 
 int AtModem::simStatus(int* pStatus)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     QByteArray state;
     const AtReply reply = ask("AT+CPIN?");
     if (!reply.ok())
@@ -272,7 +460,7 @@ int AtModem::simStatus(int* pStatus)
 
 int AtModem::imsi(char* szImsi)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     QByteArray text;
     const int code = askIdentity("AT+CIMI", "+CIMI", &text);
     if (code == Success)
@@ -282,7 +470,7 @@ int AtModem::imsi(char* szImsi)
 
 int AtModem::pinStatus(unsigned char ucSelector, unsigned int* pStatus)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     if (ucSelector != 0)
         return NotAvailable;
     const AtReply reply = ask("AT+CPIN?");
@@ -306,7 +494,7 @@ int AtModem::ownNumbers(QList<AtOwnNumber>* out)
 
 int AtModem::userNumMemAbility(int* pValue1, int* pValue2, int* pValue3)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     QList<AtOwnNumber> numbers;
     const int code = ownNumbers(&numbers);
     if (code != Success)
@@ -323,7 +511,7 @@ int AtModem::userNumMemAbility(int* pValue1, int* pValue2, int* pValue3)
 
 int AtModem::readUserNumItem(int nIndex, UserNumItem* pItem)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     QList<AtOwnNumber> numbers;
     const int code = ownNumbers(&numbers);
     if (code != Success)
@@ -341,7 +529,7 @@ int AtModem::readUserNumItem(int nIndex, UserNumItem* pItem)
 
 int AtModem::firmwareVersion(VersionInfo* pVersion)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     QByteArray text;
     const int code = askIdentity("AT+CGMR", "+CGMR", &text);
     // No standard command tells the hardware version: that field is left as the caller set it.
@@ -352,7 +540,7 @@ int AtModem::firmwareVersion(VersionInfo* pVersion)
 
 int AtModem::imei(char* szImei)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     QByteArray text;
     const int code = askIdentity("AT+CGSN", "+CGSN", &text);
     if (code == Success)
@@ -362,7 +550,7 @@ int AtModem::imei(char* szImei)
 
 int AtModem::serialNumber(char* szSerialNumber)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     QByteArray text;
     // The standard's product serial number identification; 3GPP modems answer it with the IMEI.
     const int code = askIdentity("AT+CGSN", "+CGSN", &text);
@@ -373,20 +561,21 @@ int AtModem::serialNumber(char* szSerialNumber)
 
 int AtModem::portInfo(int nPortType, DevicePortInfo* pPort)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     if (nPortType != kApplicationPort)
         return NotAvailable;
-    ensureOpen();
+    if (!t_fromReading)
+        ensureOpen();
     if (pPort) {
         AtMapping::copyText(m_path, pPort->szPort, KORA_PORT_PATH_SIZE);
-        pPort->nPortStatus = m_channel.isOpen() && m_available ? 1 : 0;
+        pPort->nPortStatus = m_available ? 1 : 0;
     }
     return Success;
 }
 
 int AtModem::deviceName(char* szDeviceName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     QByteArray text;
     const int code = askIdentity("AT+CGMM", "+CGMM", &text);
     if (code == Success)
@@ -396,7 +585,7 @@ int AtModem::deviceName(char* szDeviceName)
 
 int AtModem::esn(EsnInfo* pEsn)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     bool cdma = false;
     const int code = isCdma(&cdma);
     if (code != Success)
@@ -419,12 +608,24 @@ int AtModem::esn(EsnInfo* pEsn)
 
 // ---- network service ----
 
-int AtModem::registration(const QByteArray& command, const QByteArray& prefix, AtRegistration* out)
+int AtModem::parseRegistration(const AtReply& reply, const QByteArray& prefix, AtRegistration* out) const
 {
-    const AtReply reply = ask(command);
     if (!reply.ok())
         return failure(reply);
     return AtReplyParser::registration(reply.lines, prefix, out) ? Success : BadReply;
+}
+
+int AtModem::registration(const QByteArray& command, const QByteArray& prefix, AtRegistration* out)
+{
+    const int code = parseRegistration(ask(command), prefix, out);
+    if (code != BadReply)
+        return code;
+    // An answer we cannot read may be the layout of another report mode: the dialog would never get
+    // to switch, so switch here and read once more.
+    const QByteArray set = command.left(command.size() - 1) + '=' + QByteArray::number(kReportModeWithLocation);
+    if (!ask(set).ok())
+        return code;
+    return parseRegistration(ask(command), prefix, out);
 }
 
 int AtModem::psRegistration(AtRegistration* out)
@@ -445,7 +646,7 @@ int AtModem::psRegistration(AtRegistration* out)
 
 int AtModem::csRegState(RegStateInfo* pState)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtRegistration registration;
     const int code = this->registration("AT+CREG?", "+CREG", &registration);
     if (code == Success)
@@ -455,7 +656,7 @@ int AtModem::csRegState(RegStateInfo* pState)
 
 int AtModem::psRegState(RegStateInfo* pState)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtRegistration registration;
     const int code = psRegistration(&registration);
     if (code == Success)
@@ -465,14 +666,14 @@ int AtModem::psRegState(RegStateInfo* pState)
 
 int AtModem::setCsRegReport(int nMode)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     const AtReply reply = ask("AT+CREG=" + QByteArray::number(nMode));
     return reply.ok() ? Success : failure(reply);
 }
 
 int AtModem::setPsRegReport(int nMode)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     const AtReply gprs = ask("AT+CGREG=" + QByteArray::number(nMode));
     const AtReply eps = ask("AT+CEREG=" + QByteArray::number(nMode));
     return gprs.ok() || eps.ok() ? Success : failure(gprs);
@@ -480,7 +681,7 @@ int AtModem::setPsRegReport(int nMode)
 
 int AtModem::psState(int* pState)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     const AtReply reply = ask("AT+CGATT?");
     if (!reply.ok())
         return failure(reply);
@@ -492,15 +693,26 @@ int AtModem::psState(int* pState)
     return Success;
 }
 
-int AtModem::currentPlmn(int* pMode, PlmnInfo* pPlmn)
+int AtModem::operatorReply(AtOperator* op)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    // The long alphanumeric name is the one to show; the format stays set until the port reopens.
+    if (!m_operatorFormatSet) {
+        const AtReply format = ask("AT+COPS=3,0");
+        m_operatorFormatSet = format.answered();
+    }
     const AtReply reply = ask("AT+COPS?");
     if (!reply.ok())
         return failure(reply);
+    return AtReplyParser::currentOperator(reply.lines, op) ? Success : BadReply;
+}
+
+int AtModem::currentPlmn(int* pMode, PlmnInfo* pPlmn)
+{
+    const auto lock = access();
     AtOperator op;
-    if (!AtReplyParser::currentOperator(reply.lines, &op))
-        return BadReply;
+    const int code = operatorReply(&op);
+    if (code != Success)
+        return code;
     if (pMode)
         *pMode = op.mode;
     if (!pPlmn)
@@ -518,13 +730,16 @@ int AtModem::currentPlmn(int* pMode, PlmnInfo* pPlmn)
 
 int AtModem::rowRssi(RowRssiInfo* pRssi)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     const AtReply reply = ask("AT+CSQ");
     if (!reply.ok())
         return failure(reply);
     AtSignal signal;
     if (!AtReplyParser::signal(reply.lines, &signal))
         return BadReply;
+    // 99: no level known, so no row of this call has a value to show.
+    if (signal.rssi == 99)
+        return NotKnown;
     if (pRssi) {
         pRssi->sRSSI = short(signal.rssi);
         pRssi->sQuality = short(signal.ber);
@@ -542,7 +757,7 @@ int AtModem::extendedSignal(AtExtendedSignal* out)
 
 int AtModem::signalQuality(SignalQualityInfo* pQuality)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtExtendedSignal signal;
     const int code = extendedSignal(&signal);
     if (code != Success)
@@ -561,7 +776,7 @@ int AtModem::signalQuality(SignalQualityInfo* pQuality)
 
 int AtModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtExtendedSignal signal;
     const int code = extendedSignal(&signal);
     if (code != Success)
@@ -597,7 +812,7 @@ int AtModem::contextOfProfile(int* cid)
 
 int AtModem::ipAddress(char* szBuffer, int nSize)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     int cid = -1;
     int code = contextOfProfile(&cid);
     if (code != Success)
@@ -616,7 +831,7 @@ int AtModem::ipAddress(char* szBuffer, int nSize)
 
 int AtModem::dns(char* szBuffer, int nSize)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     int cid = -1;
     int code = contextOfProfile(&cid);
     if (code != Success)
@@ -635,7 +850,7 @@ int AtModem::dns(char* szBuffer, int nSize)
 
 int AtModem::efFile(int nFile, char* szBuffer)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     if (nFile != kIccidFile)
         return NotAvailable;
     const AtReply reply = ask(kIccidCommand, m_settings.timing.simFileMs);
@@ -644,8 +859,8 @@ int AtModem::efFile(int nFile, char* szBuffer)
     AtSimResponse response;
     if (!AtReplyParser::simResponse(reply.lines, &response))
         return BadReply;
-    // 0x90, 0x91 and 0x92 end a command normally.
-    if (response.sw1 < 0x90 || response.sw1 > 0x92)
+    const bool normal = response.sw1 >= kSimOkFirst && response.sw1 <= kSimOkLast;
+    if (!normal && !(response.sw1 == kSimResponseData && !response.data.isEmpty()))
         return Refused;
     QByteArray iccid;
     if (!AtMapping::iccidFromEf(response.data, &iccid))
@@ -658,7 +873,7 @@ int AtModem::efFile(int nFile, char* szBuffer)
 
 int AtModem::smsCentre(int* pValue, unsigned short* szNumber)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     const AtReply reply = ask("AT+CSCA?");
     if (!reply.ok())
         return failure(reply);
@@ -690,7 +905,7 @@ int AtModem::messageStorage(int nStorage, AtStorage* out)
         }
     }
     // Read through the first memory, then give the modem its previous one back.
-    const AtReply selected = ask("AT+CPMS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_channel.characterSet())
+    const AtReply selected = ask("AT+CPMS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_reading.characterSet())
                                  + '"');
     ask("AT+CPMS=\"" + storages.first().memory + '"');
     if (!selected.ok())
@@ -704,7 +919,7 @@ int AtModem::messageStorage(int nStorage, AtStorage* out)
 
 int AtModem::messageCount(int* pCount, int nStorage)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtStorage storage;
     const int code = messageStorage(nStorage, &storage);
     if (code == Success && pCount)
@@ -714,7 +929,7 @@ int AtModem::messageCount(int* pCount, int nStorage)
 
 int AtModem::messageInfo(int* pInfo1, int* pInfo2, int nStorage)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtStorage storage;
     const int code = messageStorage(nStorage, &storage);
     if (code != Success)
@@ -740,7 +955,7 @@ int AtModem::phonebookStorage(const QByteArray& memory, AtStorage* out)
         *out = storage;
         return Success;
     }
-    const AtReply selected = ask("AT+CPBS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_channel.characterSet())
+    const AtReply selected = ask("AT+CPBS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_reading.characterSet())
                                  + '"');
     if (!selected.ok())
         return failure(selected);
@@ -757,7 +972,7 @@ int AtModem::phonebookStorage(const QByteArray& memory, AtStorage* out)
 
 int AtModem::phonebookAbility(int* pUsed, int* pTotal)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtStorage storage;
     const int code = phonebookStorage("SM", &storage);
     if (code != Success)
@@ -771,7 +986,7 @@ int AtModem::phonebookAbility(int* pUsed, int* pTotal)
 
 int AtModem::phonebookSize(int nPhonebook, int* pSize)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtStorage storage;
     const int code = phonebookStorage(phonebookMemory(nPhonebook), &storage);
     if (code == Success && pSize)
@@ -781,7 +996,7 @@ int AtModem::phonebookSize(int nPhonebook, int* pSize)
 
 int AtModem::phonebookCapacity(int nPhonebook, int* pCapacity)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto lock = access();
     AtStorage storage;
     const int code = phonebookStorage(phonebookMemory(nPhonebook), &storage);
     if (code == Success && pCapacity)

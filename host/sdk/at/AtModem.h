@@ -1,10 +1,12 @@
 // The device library's functions answered by a modem on one AT port: every KORA_ operation as the
-// standard commands give it, the answer reuse window, and the device events 6000 and 6601.
+// standard commands give it, the answer reuse window, the reading kept fresh on the library's monitor
+// thread, and the device events 6000 and 6601.
 #ifndef ATMODEM_H
 #define ATMODEM_H
 
 #include "AtAnswerCache.h"
 #include "AtChannel.h"
+#include "AtReading.h"
 #include "AtReplyParser.h"
 #include "SimEventQueue.h"
 #include "host/kora_sdk.h"
@@ -12,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -35,6 +38,10 @@ public:
         int reuseMs = 300;
         int reopenIntervalMs = 2000; // between attempts on a port that is missing or silent
         int timeoutsBeforeUnavailable = 10;
+        // A pass over every value starts at most this often while the modem is used; 0: no reading of
+        // its own, every call asks the modem.
+        int readingPeriodMs = 1000;
+        int readingKeptMs = 10000; // how long after the last call the reading is kept fresh
     };
 
     AtModem(const QByteArray& path, const Settings& settings);
@@ -46,8 +53,13 @@ public:
     int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
     int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
     // Called on the library's monitor thread: drops what arrives between commands, notices a port that
-    // went away, and reopens a port that came back while someone listens for events.
+    // went away, reopens a port that came back while someone listens for events, and keeps the reading
+    // fresh. Once a pass over every value completed, calls from other threads answer from it alone.
     void idle();
+    // Ends the pass under way after its current command (the library unloads).
+    void stop();
+    // A pass over every value completed with the modem answering.
+    bool readingComplete() const { return m_reading.complete(); }
 
     int devStatus(int* pStatus);
     int productType(int* pType);
@@ -86,7 +98,18 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Held for a whole operation: the modem itself, or nothing when the operation answers from the
+    // reading.
+    std::unique_lock<std::mutex> access();
     AtReply ask(const QByteArray& command, int timeoutMs = 0);
+    AtReply askModem(const QByteArray& command, int timeoutMs);
+    AtReply askReading(const QByteArray& command) const;
+    QByteArray readingKey(const QByteArray& command) const;
+    bool readingDue() const;
+    void readEverything();
+    void readWanted();
+    void readRegistration(int (AtModem::*get)(RegStateInfo*), int (AtModem::*set)(int));
+    int operatorReply(AtOperator* op);
     AtReply send(const QByteArray& command, int timeoutMs);
     // now: try even if the last attempt was only a moment ago.
     bool ensureOpen(bool now = false);
@@ -97,6 +120,7 @@ private:
 
     int askIdentity(const QByteArray& command, const QByteArray& prefix, QByteArray* text);
     int registration(const QByteArray& command, const QByteArray& prefix, AtRegistration* out);
+    int parseRegistration(const AtReply& reply, const QByteArray& prefix, AtRegistration* out) const;
     int psRegistration(AtRegistration* out);
     int extendedSignal(AtExtendedSignal* out);
     int contextOfProfile(int* cid);
@@ -106,12 +130,17 @@ private:
     int isCdma(bool* cdma);
     QString decode(const QByteArray& text) const;
 
-    std::mutex m_mutex;
+    std::mutex m_mutex;      // the modem: held while commands are in flight
+    std::mutex m_eventMutex; // availability and its events; never held while waiting on the modem
     const QByteArray m_path;
     const Settings m_settings;
     AtChannel m_channel;
     AtAnswerCache m_cache;
-    bool m_available = false;
+    AtReading m_reading;
+    std::atomic<bool> m_available{false};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_operatorFormatSet{false};
+    bool m_silenceReported = false;
     bool m_announced = false;
     bool m_openTried = false;
     Clock::time_point m_lastOpenAttempt;
