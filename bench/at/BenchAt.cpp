@@ -1,8 +1,12 @@
-// diag-bench-at: one Network status Refresh of an LTE modem as the dialog makes it (the device library
-// calls of each row, in row order), against the simulated modem with 20 ms reply latency. Reports the AT
-// round trips and the wall time with the answer reuse window (300 ms) and without it.
+// diag-bench-at: the Network status page of an LTE modem as the dialog reads it (the device library
+// calls of each row, in row order), against the simulated modem with 20 ms reply latency. Without the
+// library's reading: the AT round trips and wall time of the first load and of later Refreshes. With it:
+// the Refresh's wall time and slowest call, which wait on nothing, and the round trips of one pass of
+// the reading.
 //   diag-bench-at [LATENCY_MS] [REPETITIONS]
 #include "ModemSim.h"
+#include "at/AtBackend.h"
+#include "at/AtModem.h"
 #include "host/kora_sdk.h"
 
 #include <QByteArray>
@@ -20,10 +24,32 @@
 namespace
 {
 
-// The calls the Network status rows make on an LTE network (the two registration rows are not shown
-// there): signal strength, RSSI, RSQUAL, RSCP, Ec/Io, cell ID, RSRP, RSRQ, PCI, LAC, PS attachment,
-// IP address, DNS server. Network name and type come from the status bar, Ec/No from nowhere.
-void refreshNetworkStatus()
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Times each device library call; the slowest is what the dialog waits for at most.
+struct Timed
+{
+    double slowestMs = 0;
+    template <typename F>
+    int operator()(F call)
+    {
+        const auto start = Clock::now();
+        const int code = call();
+        slowestMs = std::max(slowestMs, msSince(start));
+        return code;
+    }
+};
+
+// The calls the Network status rows make on an LTE network, as a trace of the dialog shows them:
+// signal strength, RSSI (and its scale), RSQUAL, RSCP, Ec/Io, cell ID (PS registration on LTE), RSRP,
+// RSRQ, PCI, LAC, CS and PS registration, PS attachment, IP address, DNS server. Network name and type
+// come from the status bar, Ec/No from nowhere.
+void refreshNetworkStatus(Timed& timed)
 {
     RowRssiInfo rssi{0, 0};
     SignalQualityInfo quality{0, 0};
@@ -33,48 +59,73 @@ void refreshNetworkStatus()
     int value = 0;
     char address[255];
 
-    KORA_NetSrv_GetRowRSSI(&rssi);        // Signal strength
-    KORA_NetSrv_GetRowRSSI(&rssi);        // RSSI
-    KORA_DevSrv_GetProductType(&value);   //   and its scale
-    KORA_NetSrv_GetRowRSSI(&rssi);        // RSQUAL (BER)
-    KORA_NetSrv_GetSignalQuality(&quality); // RSCP
-    KORA_NetSrv_GetSignalQuality(&quality); // Ec/Io
-    std::memset(&state, 0, sizeof state);   // Cell ID, from the PS registration on LTE
-    if (KORA_NetSrv_GetPSRegState(&state) == 0 && state.nReportMode != 2) {
-        KORA_NetSrv_SetPSRegReport(2);
-        KORA_NetSrv_GetPSRegState(&state);
+    timed([&] { return KORA_NetSrv_GetRowRSSI(&rssi); });          // Signal strength
+    timed([&] { return KORA_NetSrv_GetRowRSSI(&rssi); });          // RSSI
+    timed([&] { return KORA_DevSrv_GetProductType(&value); });     //   and its scale
+    timed([&] { return KORA_NetSrv_GetRowRSSI(&rssi); });          // RSQUAL (BER)
+    timed([&] { return KORA_NetSrv_GetSignalQuality(&quality); }); // RSCP
+    timed([&] { return KORA_NetSrv_GetSignalQuality(&quality); }); // Ec/Io
+    std::memset(&state, 0, sizeof state);                          // Cell ID, from the PS registration on LTE
+    if (timed([&] { return KORA_NetSrv_GetPSRegState(&state); }) == 0 && state.nReportMode != 2) {
+        timed([&] { return KORA_NetSrv_SetPSRegReport(2); });
+        timed([&] { return KORA_NetSrv_GetPSRegState(&state); });
     }
-    KORA_NetSrv_GetLteSignalQuality(&lte); // RSRP
-    KORA_NetSrv_GetLteSignalQuality(&lte); // RSRQ
-    KORA_NetSrv_GetLteScInfo(&cell);       // PCI
-    std::memset(&state, 0, sizeof state);  // LAC
-    if (KORA_NetSrv_GetCSRegState(&state) == 0) {
+    timed([&] { return KORA_NetSrv_GetLteSignalQuality(&lte); }); // RSRP
+    timed([&] { return KORA_NetSrv_GetLteSignalQuality(&lte); }); // RSRQ
+    timed([&] { return KORA_NetSrv_GetLteScInfo(&cell); });       // PCI
+    std::memset(&state, 0, sizeof state);                         // LAC
+    if (timed([&] { return KORA_NetSrv_GetCSRegState(&state); }) == 0) {
         if (state.nReportMode != 2)
-            KORA_NetSrv_SetCSRegReport(2);
-        KORA_NetSrv_GetCSRegState(&state);
+            timed([&] { return KORA_NetSrv_SetCSRegReport(2); });
+        timed([&] { return KORA_NetSrv_GetCSRegState(&state); });
     }
-    KORA_NetSrv_GetPSState(&value); // PS attachment
+    timed([&] { return KORA_NetSrv_GetCSRegState(&state); }); // CS network registration
+    timed([&] { return KORA_NetSrv_GetPSRegState(&state); }); // PS network registration
+    timed([&] { return KORA_NetSrv_GetPSState(&value); });    // PS attachment
     std::memset(address, 0, sizeof address);
-    KORA_NetSrv_GetIPAddress("LT4G-M2", "Nordwelle Internet", address, 64);
+    timed([&] { return KORA_NetSrv_GetIPAddress("LT4G-M2", "Nordwelle Internet", address, 64); });
     std::memset(address, 0, sizeof address);
-    KORA_NetSrv_GetDNS("LT4G-M2", "Nordwelle Internet", address, 64);
+    timed([&] { return KORA_NetSrv_GetDNS("LT4G-M2", "Nordwelle Internet", address, 64); });
 }
 
 struct Figures
 {
     int roundTrips = 0;
+    int distinct = 0;
     double wallMs = 0;
+    double slowestMs = 0;
 };
 
 Figures measure(ModemSim& modem)
 {
     modem.clearReceived();
-    const auto start = std::chrono::steady_clock::now();
-    refreshNetworkStatus();
-    const auto end = std::chrono::steady_clock::now();
+    Timed timed;
+    const auto start = Clock::now();
+    refreshNetworkStatus(timed);
     Figures figures;
-    figures.roundTrips = modem.received().size();
-    figures.wallMs = std::chrono::duration<double, std::milli>(end - start).count();
+    figures.wallMs = msSince(start);
+    figures.slowestMs = timed.slowestMs;
+    QList<QByteArray> sent = modem.received();
+    figures.roundTrips = sent.size();
+    std::sort(sent.begin(), sent.end());
+    figures.distinct = int(std::unique(sent.begin(), sent.end()) - sent.begin());
+    return figures;
+}
+
+// The round trips of one whole pass of the reading: from one +GCAP, with which a pass begins, to the next.
+Figures onePass(ModemSim& modem)
+{
+    modem.clearReceived();
+    Figures figures;
+    const auto start = Clock::now();
+    while (modem.receivedCount("AT+GCAP") < 3 && msSince(start) < 120000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const QList<QByteArray> sent = modem.received();
+    const int first = sent.indexOf("AT+GCAP");
+    QList<QByteArray> pass = sent.mid(first, sent.indexOf("AT+GCAP", first + 1) - first);
+    figures.roundTrips = pass.size();
+    std::sort(pass.begin(), pass.end());
+    figures.distinct = int(std::unique(pass.begin(), pass.end()) - pass.begin());
     return figures;
 }
 
@@ -84,8 +135,17 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// One modem (a fresh port name, so the library starts afresh) and one window setting.
-bool run(const char* label, int windowMs, int latencyMs, int repetitions)
+void printRow(const char* reading, const char* what, const Figures& figures, bool timesToo)
+{
+    if (timesToo)
+        std::printf("%-8s  %-22s  %11d  %8d  %12.1f  %15.2f\n", reading, what, figures.roundTrips, figures.distinct,
+                    figures.wallMs, figures.slowestMs);
+    else
+        std::printf("%-8s  %-22s  %11d  %8d  %12s  %15s\n", reading, what, figures.roundTrips, figures.distinct, "-", "-");
+}
+
+// One modem (a fresh port name, so the library starts afresh) with the reading on or off.
+bool run(bool reading, int latencyMs, int repetitions)
 {
     ModemSim modem;
     QString error;
@@ -98,22 +158,38 @@ bool run(const char* label, int windowMs, int latencyMs, int repetitions)
     const QString port = folder.filePath(QStringLiteral("ttyUSB2"));
     QFile::link(QString::fromLocal8Bit(modem.portPath()), port);
     qputenv("DIAG_MODEM_PORT", port.toLocal8Bit());
-    qputenv("DIAG_AT_REUSE_MS", QByteArray::number(windowMs));
+    qputenv("DIAG_AT_READING_MS", reading ? "1000" : "0");
 
     int status = 0;
     KORA_DevSrv_GetDevStatus(&status); // opens and initialises the modem, outside the figures
-    const Figures first = measure(modem);
-    std::vector<double> walls;
-    int roundTrips = 0;
-    for (int i = 0; i < repetitions; ++i) {
-        // A person presses Refresh again some seconds later: nothing left in the window.
-        std::this_thread::sleep_for(std::chrono::milliseconds(windowMs + 50));
-        const Figures later = measure(modem);
-        walls.push_back(later.wallMs);
-        roundTrips = later.roundTrips;
+    const char* label = reading ? "on" : "off";
+    if (!reading) {
+        printRow(label, "first load (modes set)", measure(modem), true);
+    } else {
+        // The first pass completes while the first load waits on the modem as before.
+        measure(modem);
+        while (!AtBackend::modem()->readingComplete())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        printRow(label, "one pass of the reading", onePass(modem), false);
     }
-    std::printf("%-8s  %-20s  %11d  %12.0f\n", label, "first (modes set)", first.roundTrips, first.wallMs);
-    std::printf("%-8s  %-20s  %11d  %12.0f\n", label, "later (median)", roundTrips, median(walls));
+    std::vector<double> walls;
+    std::vector<double> slowest;
+    Figures later;
+    for (int i = 0; i < repetitions; ++i) {
+        // A person presses Refresh again some seconds later: nothing left in the reuse window.
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        later = measure(modem);
+        walls.push_back(later.wallMs);
+        slowest.push_back(later.slowestMs);
+    }
+    if (reading) {
+        // Round trips during the Refresh are the reading's own, made meanwhile: the calls made none.
+        later.roundTrips = 0;
+        later.distinct = 0;
+    }
+    later.wallMs = median(walls);
+    later.slowestMs = *std::max_element(slowest.begin(), slowest.end());
+    printRow(label, "later Refresh", later, true);
     return true;
 }
 
@@ -124,10 +200,12 @@ int main(int argc, char* argv[])
     const int latencyMs = argc > 1 ? std::atoi(argv[1]) : 20;
     const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     qputenv("DIAG_DEVICE_PROFILE", DIAG_AT_DATA_DIR "/host.json");
-    std::printf("Network status Refresh of an LTE modem, %d ms reply latency, %d later refreshes\n", latencyMs,
-                repetitions);
-    std::printf("%-8s  %-20s  %11s  %12s\n", "window", "refresh", "round trips", "wall time ms");
-    if (!run("300 ms", 300, latencyMs, repetitions) || !run("off", 0, latencyMs, repetitions))
+    std::printf("Network status of an LTE modem, %d ms reply latency, %d later Refreshes (wall: median, "
+                "slowest call: worst)\n",
+                latencyMs, repetitions);
+    std::printf("%-8s  %-22s  %11s  %8s  %12s  %15s\n", "reading", "what", "round trips", "distinct", "wall ms",
+                "slowest call ms");
+    if (!run(false, latencyMs, repetitions) || !run(true, latencyMs, repetitions))
         return 1;
     return 0;
 }
