@@ -1,7 +1,9 @@
 // diagnostics-host against the simulated modem: the export of a run on DIAG_MODEM_PORT (set directly or
-// through --modem) must match the golden report byte for byte; the network rows are the modem's, not
-// the profile's; a missing port gives the report of a device that answers nothing, and the host still
-// succeeds.
+// through --modem) must match the golden report byte for byte, also when the modem answers slowly for
+// longer than the watchdog's time; the network rows are the modem's, not the profile's; a missing port
+// in the variable gives the report of a device that answers nothing. --modem on a port that cannot be
+// used (missing, not a terminal, held by another program that takes no lock) is bad input: one line,
+// status 2. A modem that answers nothing says so.
 #include "ModemSim.h"
 
 #include <QtTest>
@@ -44,8 +46,15 @@ private slots:
     void cleanup();
     void exportMatchesGolden_data();
     void exportMatchesGolden();
+    void unusablePortIsBadInput_data();
+    void unusablePortIsBadInput();
+    void silentModemSaysSo();
 
 private:
+    QProcessEnvironment hostEnvironment() const;
+    // Runs the host to its end; false when it did not start or finish.
+    bool runHost(const QProcessEnvironment& environment, const QStringList& arguments, QProcess* process);
+
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<ModemSim> m_sim;
@@ -82,18 +91,21 @@ void tst_AtExport::exportMatchesGolden_data()
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<QString>("overlay"); // a script laid over the LTE modem's, or ""
     QTest::addColumn<QString>("golden");
+    QTest::addColumn<int>("latencyMs"); // > 0: a slow modem, and a watchdog shorter than the whole run
 
     QTest::newRow("port in the environment") << false << QString() << QStringList() << QString()
-                                             << fixture("lte-modem.txt");
-    QTest::newRow("--modem") << true << QString() << QStringList() << QString() << fixture("lte-modem.txt");
+                                             << fixture("lte-modem.txt") << 0;
+    QTest::newRow("--modem") << true << QString() << QStringList() << QString() << fixture("lte-modem.txt") << 0;
     QTest::newRow("--modem, after a refresh of the last tab")
         << true << QString() << QStringList{QStringLiteral("--tab"), QStringLiteral("3"), QStringLiteral("--refresh")}
-        << QString() << fixture("lte-modem.txt");
+        << QString() << fixture("lte-modem.txt") << 0;
     // The profile's status bar says "Nordwelle Mobil" on LTE; the modem is elsewhere.
     QTest::newRow("--modem, another operator, no LTE") << true << QString() << QStringList()
-                                                       << fixture("umts-network.json") << fixture("umts-network.txt");
+                                                       << fixture("umts-network.json") << fixture("umts-network.txt") << 0;
     QTest::newRow("port missing") << false << QStringLiteral("/nonexistent/ttyUSB2") << QStringList() << QString()
-                                  << fixture("missing-modem.txt");
+                                  << fixture("missing-modem.txt") << 0;
+    QTest::newRow("slow modem, answers keep the watchdog away") << true << QString() << QStringList() << QString()
+                                                                << fixture("lte-modem.txt") << 150;
 }
 
 void tst_AtExport::exportMatchesGolden()
@@ -103,19 +115,19 @@ void tst_AtExport::exportMatchesGolden()
     QFETCH(QStringList, extra);
     QFETCH(QString, overlay);
     QFETCH(QString, golden);
+    QFETCH(int, latencyMs);
     QString error;
     if (!overlay.isEmpty())
         QVERIFY2(m_sim->loadScript(overlay, &error), qPrintable(error));
     if (port.isEmpty())
         port = m_work->filePath(QStringLiteral("ttyUSB2"));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT",
-                             "DIAG_AT_TIMEOUT_MS", "DIAG_AT_REUSE_MS"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    QProcessEnvironment environment = hostEnvironment();
+    if (latencyMs > 0) {
+        // The run takes several times the watchdog's time, with an answer every latency.
+        m_sim->setLatencyMs(latencyMs);
+        environment.insert(QStringLiteral("DIAG_HOST_WATCHDOG_SECONDS"), QStringLiteral("2"));
+    }
     QStringList arguments{QStringLiteral("--device"), fixture("host.json"), QStringLiteral("--lang"), QStringLiteral("en")};
     if (byOption)
         arguments << QStringLiteral("--modem") << port;
@@ -125,10 +137,7 @@ void tst_AtExport::exportMatchesGolden()
     arguments << extra << QStringLiteral("--export") << out;
 
     QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(hostProgram(), arguments);
-    QVERIFY(process.waitForStarted(10000));
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(runHost(environment, arguments, &process));
     const QByteArray errors = process.readAllStandardError();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY2(process.exitCode() == 0, errors.right(2000).constData());
@@ -141,6 +150,80 @@ void tst_AtExport::exportMatchesGolden()
     QCOMPARE(actual.size(), expected.size());
     if (!port.startsWith(QLatin1String("/nonexistent")))
         QVERIFY(m_sim->receivedCount("ATE0") >= 1);
+}
+
+QProcessEnvironment tst_AtExport::hostEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT",
+                             "DIAG_AT_TIMEOUT_MS", "DIAG_AT_REUSE_MS", "DIAG_AT_READING_MS", "DIAG_HOST_WATCHDOG_SECONDS"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    return environment;
+}
+
+bool tst_AtExport::runHost(const QProcessEnvironment& environment, const QStringList& arguments, QProcess* process)
+{
+    process->setProcessEnvironment(environment);
+    process->start(hostProgram(), arguments);
+    return process->waitForStarted(10000) && process->waitForFinished(90000);
+}
+
+void tst_AtExport::unusablePortIsBadInput_data()
+{
+    QTest::addColumn<QString>("port"); // "" for the simulator's port, held by another program
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QStringLiteral("/nonexistent/ttyUSB2") << QStringLiteral("cannot open");
+    QTest::newRow("not a terminal") << QStringLiteral("/dev/null") << QStringLiteral("not a serial port");
+    QTest::newRow("held by a program without a lock") << QString() << QStringLiteral("has it open");
+}
+
+void tst_AtExport::unusablePortIsBadInput()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, reason);
+    // A program that opens the port plainly, as a connection daemon does: no flock, no exclusive mode.
+    QProcess holder;
+    if (port.isEmpty()) {
+        port = m_work->filePath(QStringLiteral("ttyUSB2"));
+        holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 60 <> \"$0\""), port});
+        QVERIFY(holder.waitForStarted(10000));
+        QTRY_VERIFY(QFileInfo(QStringLiteral("/proc/%1/fd/0").arg(holder.processId())).symLinkTarget()
+                    == QFileInfo(port).symLinkTarget());
+    }
+    QProcess process;
+    QVERIFY(runHost(hostEnvironment(),
+                    {QStringLiteral("--modem"), port, QStringLiteral("--export"), m_work->filePath(QStringLiteral("x.txt"))},
+                    &process));
+    if (holder.state() != QProcess::NotRunning) {
+        holder.kill();
+        holder.waitForFinished(10000);
+    }
+    const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(reason.toUtf8()) && lines.first().contains(port.toUtf8()), lines.first().constData());
+    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("x.txt"))));
+    QCOMPARE(m_sim->receivedCount("ATE0"), 0);
+}
+
+void tst_AtExport::silentModemSaysSo()
+{
+    m_sim->setSilent(true);
+    QProcessEnvironment environment = hostEnvironment();
+    environment.insert(QStringLiteral("DIAG_AT_TIMEOUT_MS"), QStringLiteral("200"));
+    QProcess process;
+    QVERIFY(runHost(environment,
+                    {QStringLiteral("--device"), fixture("host.json"), QStringLiteral("--modem"),
+                     m_work->filePath(QStringLiteral("ttyUSB2")), QStringLiteral("--export"),
+                     m_work->filePath(QStringLiteral("x.txt"))},
+                    &process));
+    const QByteArray errors = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(errors.contains("does not answer"), errors.constData());
+    QCOMPARE(errors.count("does not answer"), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_AtExport)

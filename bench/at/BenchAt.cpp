@@ -168,7 +168,7 @@ bool run(bool reading, int latencyMs, int repetitions)
     } else {
         // The first pass completes while the first load waits on the modem as before.
         measure(modem);
-        while (!AtBackend::modem()->readingComplete())
+        while (!dynamic_cast<AtBackend&>(DeviceBackend::current()).modem().readingComplete())
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         printRow(label, "one pass of the reading", onePass(modem), false);
     }

@@ -119,9 +119,16 @@ int HostSession::prepareProcess(const HostOptions& options)
         if (!problem.isEmpty())
             return report(StatusBadInput, problem);
     }
-    // The device library chooses its backend at its first call, long after this.
-    if (!options.modemPort().isEmpty())
-        qputenv("DIAG_MODEM_PORT", QFile::encodeName(options.modemPort()));
+    // The device library chooses its backend at its first call, long after this; a port it could never
+    // use is bad input now, not a dialog full of Unknown.
+    if (!options.modemPort().isEmpty()) {
+        const QByteArray port = QFile::encodeName(options.modemPort());
+        const bool serialPort = port != "mm" && !port.startsWith("mm:"); // ModemManager holds its own ports
+        char problem[512];
+        if (serialPort && SimDevice_CheckModemPort(port.constData(), problem, int(sizeof problem)) != 0)
+            return report(StatusBadInput, QString::fromLocal8Bit(problem));
+        qputenv("DIAG_MODEM_PORT", port);
+    }
     if (!options.libraryPath().isEmpty())
         qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(options.libraryPath()));
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("QT_QPA_PLATFORM"))
@@ -150,8 +157,11 @@ int HostSession::run()
 {
     const bool headless = headlessPlatform();
     const bool scripted = m_options.action() != HostOptions::Action::None || headless;
-    if (scripted)
+    if (scripted) {
+        // A slow modem keeps the run alive as long as its answers keep coming.
+        Watchdog::setProgressSource(&SimDevice_ModemAnswers);
         Watchdog::arm(watchdogSeconds());
+    }
 
     int status = load();
     if (status == StatusOk) {

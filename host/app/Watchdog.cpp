@@ -10,8 +10,17 @@
 
 namespace
 {
+const auto kLookEvery = std::chrono::milliseconds(100);
 std::atomic<const char*> g_stage{"starting"};
+std::atomic<unsigned long> g_stageChanges{0};
+std::atomic<unsigned long (*)()> g_source{nullptr};
 std::atomic<bool> g_armed{false};
+
+unsigned long progressNow()
+{
+    unsigned long (*source)() = g_source.load();
+    return g_stageChanges.load() + (source ? source() : 0);
+}
 }
 
 void Watchdog::arm(int seconds)
@@ -19,7 +28,19 @@ void Watchdog::arm(int seconds)
     if (g_armed.exchange(true))
         return;
     std::thread([seconds]() {
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        using Clock = std::chrono::steady_clock;
+        unsigned long seen = progressNow();
+        Clock::time_point lastProgress = Clock::now();
+        for (;;) {
+            std::this_thread::sleep_for(kLookEvery);
+            const unsigned long now = progressNow();
+            if (now != seen) {
+                seen = now;
+                lastProgress = Clock::now();
+            } else if (Clock::now() - lastProgress >= std::chrono::seconds(seconds)) {
+                break;
+            }
+        }
         std::fprintf(stderr, "diagnostics-host: no progress within %d s while %s; giving up\n", seconds,
                      g_stage.load());
         std::fflush(stderr);
@@ -30,4 +51,10 @@ void Watchdog::arm(int seconds)
 void Watchdog::setStage(const char* stage)
 {
     g_stage.store(stage);
+    ++g_stageChanges;
+}
+
+void Watchdog::setProgressSource(unsigned long (*source)())
+{
+    g_source.store(source);
 }

@@ -5,11 +5,14 @@
 class Watchdog
 {
 public:
-    // Starts the clock once per process. After the given seconds the process writes one line naming
-    // the last stage and exits with status 2, wherever the main thread is stuck (exit included).
+    // Starts watching once per process. When the given seconds pass without progress (a new stage,
+    // or a change of the progress source) the process writes one line naming the last stage and exits
+    // with status 2, wherever the main thread is stuck (exit included).
     static void arm(int seconds);
-    // What the run is doing now, for that line; a string literal.
+    // What the run is doing now, for that line; a string literal. Counts as progress.
     static void setStage(const char* stage);
+    // A counter that grows while the run advances inside one stage (answers of a slow modem).
+    static void setProgressSource(unsigned long (*source)());
 };
 
 #endif

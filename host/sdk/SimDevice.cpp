@@ -2,6 +2,10 @@
 #include "SimDevice.h"
 
 #include "SimEventQueue.h"
+#include "at/AtModem.h"
+#include "at/AtSerialPort.h"
+
+#include <cstring>
 
 extern "C" {
 
@@ -18,6 +22,25 @@ void SimDevice_WaitIdle(void)
 int SimDevice_RegisteredCallbackCount(void)
 {
     return SimEventQueue::instance().count();
+}
+
+unsigned long SimDevice_ModemAnswers(void)
+{
+    return AtModem::answersAwaited();
+}
+
+int SimDevice_CheckModemPort(const char* path, char* message, int size)
+{
+    AtSerialPort port;
+    QString error;
+    if (port.open(QByteArray(path), &error))
+        return 0;
+    if (message && size > 0) {
+        const QByteArray text = error.toLocal8Bit().left(size - 1);
+        std::memcpy(message, text.constData(), size_t(text.size()));
+        message[text.size()] = '\0';
+    }
+    return 1;
 }
 
 } // extern "C"

@@ -12,6 +12,12 @@ void SimDevice_FireEvent(int code);
 void SimDevice_WaitIdle(void);
 // Number of callbacks registered now (device manager and init-event ones together).
 int SimDevice_RegisteredCallbackCount(void);
+// Grows with every modem answer that a caller waited for (DIAG_MODEM_PORT): progress of a run whose
+// calls wait on a slow modem.
+unsigned long SimDevice_ModemAnswers(void);
+// 0 when the modem port at path can be opened for this process alone; otherwise 1 with the reason in
+// message (cut to size bytes, NUL-terminated).
+int SimDevice_CheckModemPort(const char* path, char* message, int size);
 
 #ifdef __cplusplus
 }

@@ -94,6 +94,10 @@ bool ModemSim::start(QString* error)
     // No echo by the line discipline before the library puts the port into raw mode itself.
     ::cfmakeraw(&settings);
     ::tcsetattr(m_slave, TCSANOW, &settings);
+    // The modem's own end is the master alone: an open slave here would look like another program
+    // holding the port.
+    ::close(m_slave);
+    m_slave = -1;
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
     m_lastDue = Clock::now();
@@ -413,6 +417,8 @@ void ModemSim::run()
         }
         if ((fds[0].revents & POLLIN) || (m_listen >= 0 && (fds[0].revents & POLLHUP)))
             readCommands();
+        else if (fds[0].revents & POLLHUP)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2)); // nobody has the port open yet
         writeDue();
     }
 }

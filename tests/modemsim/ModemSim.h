@@ -121,7 +121,7 @@ private:
     std::thread m_thread;
     bool m_stop = false;
     int m_master = -1;
-    int m_slave = -1; // kept open so the pseudo-terminal lives while the library reopens it
+    int m_slave = -1; // open only while the pseudo-terminal is set up
     int m_listen = -1; // the Unix socket; m_master is then its current client
     int m_wakeRead = -1;
     int m_wakeWrite = -1;

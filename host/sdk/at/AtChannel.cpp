@@ -8,7 +8,6 @@
 #include "AtResultCode.h"
 #include "AtUrcFilter.h"
 
-#include <atomic>
 #include <thread>
 
 namespace
@@ -17,7 +16,6 @@ namespace
 const int kSimBusy = 14;
 const int kSimBusyMessage = 314;
 const int kMaxUnsolicitedKept = 32;
-std::atomic<unsigned long> g_resultsReceived{0};
 
 // Commands whose successful answer always carries information lines, so an OK alone is not theirs.
 bool expectsInformation(const QByteArray& command)
@@ -178,7 +176,6 @@ AtReply AtChannel::exchange(const QByteArray& command, int timeoutMs)
                 continue;
             }
             if (result.kind != AtResultCode::Kind::None) {
-                ++g_resultsReceived;
                 reply.status = statusOf(result.kind);
                 reply.errorCode = result.code;
                 return reply;
@@ -235,11 +232,6 @@ bool AtChannel::resynchronise()
                 return true;
         }
     }
-}
-
-unsigned long AtChannel::resultsReceived()
-{
-    return g_resultsReceived.load();
 }
 
 void AtChannel::noteEnd(const AtReply& reply)

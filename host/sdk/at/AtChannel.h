@@ -46,9 +46,6 @@ public:
     bool drainIdle();
 
     int consecutiveTimeouts() const { return m_consecutiveTimeouts; }
-    // Final results received from the modem by any channel of this process, for a watchdog that
-    // measures progress.
-    static unsigned long resultsReceived();
     // Commands written to the modem, resynchronisation probes included.
     int commandsWritten() const { return m_commandsWritten; }
     const Timing& timing() const { return m_timing; }

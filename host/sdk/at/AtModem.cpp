@@ -24,6 +24,7 @@ thread_local bool t_readingPass = false;
 thread_local bool t_fromReading = false;
 // Memory selections made by the operation under way: what a read answers depends on them.
 thread_local QHash<QByteArray, QByteArray> t_selections;
+std::atomic<unsigned long> g_answersAwaited{0};
 
 bool isSelection(const QByteArray& kind)
 {
@@ -364,8 +365,15 @@ AtReply AtModem::ask(const QByteArray& command, int timeoutMs)
     if (t_readingPass && m_reading.findThisPass(key, &reply))
         return reply;
     reply = askModem(command, timeoutMs);
+    if (!t_readingPass && reply.answered())
+        ++g_answersAwaited;
     m_reading.record(key, reply);
     return reply;
+}
+
+unsigned long AtModem::answersAwaited()
+{
+    return g_answersAwaited.load();
 }
 
 AtReply AtModem::askReading(const QByteArray& key) const

@@ -60,6 +60,9 @@ public:
     void stop();
     // A pass over every value completed with the modem answering.
     bool readingComplete() const { return m_reading.complete(); }
+    // Answers that callers waited for, of every modem: a caller that waits on a slow modem still
+    // makes progress while this grows.
+    static unsigned long answersAwaited();
 
     int devStatus(int* pStatus);
     int productType(int* pType);

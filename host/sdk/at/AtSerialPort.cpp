@@ -1,12 +1,18 @@
-// Serial port access for the AT channel: O_NOCTTY|O_NONBLOCK, TIOCEXCL and an advisory lock, raw termios.
+// Serial port access for the AT channel: O_NOCTTY|O_NONBLOCK, TIOCEXCL and an advisory lock, no other
+// process with the device open, raw termios.
 #include "AtSerialPort.h"
 
+#include <QFile>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +31,28 @@ bool makeRaw(int fd)
     ::cfsetispeed(&settings, B115200);
     ::cfsetospeed(&settings, B115200);
     return ::tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+// True when one of the open files of the process in /proc/pidText is the character device device.
+bool holds(const char* pidText, dev_t device)
+{
+    const QByteArray folder = QByteArray("/proc/") + pidText + "/fd";
+    DIR* files = ::opendir(folder.constData());
+    if (!files)
+        return false; // gone, or another user's
+    bool found = false;
+    while (const dirent* file = ::readdir(files)) {
+        if (file->d_name[0] == '.')
+            continue;
+        struct stat target;
+        const QByteArray link = folder + '/' + file->d_name;
+        if (::stat(link.constData(), &target) == 0 && S_ISCHR(target.st_mode) && target.st_rdev == device) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(files);
+    return found;
 }
 
 QString systemError(const char* what, const QByteArray& path)
@@ -59,6 +87,14 @@ bool AtSerialPort::open(const QByteArray& path, QString* error)
         ::close(fd);
         return false;
     }
+    QString holder;
+    if (const long pid = otherHolder(fd, &holder)) {
+        *error = QStringLiteral("cannot get exclusive access to %1: %2 (process %3) has it open")
+                     .arg(QString::fromLocal8Bit(path), holder)
+                     .arg(pid);
+        ::close(fd);
+        return false;
+    }
     if (!makeRaw(fd)) {
         *error = systemError("cannot set raw mode on", path);
         ::close(fd);
@@ -67,6 +103,32 @@ bool AtSerialPort::open(const QByteArray& path, QString* error)
     ::tcflush(fd, TCIOFLUSH);
     m_fd = fd;
     return true;
+}
+
+long AtSerialPort::otherHolder(int fd, QString* name)
+{
+    struct stat own;
+    if (::fstat(fd, &own) != 0 || !S_ISCHR(own.st_mode))
+        return 0;
+    const long self = long(::getpid());
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return 0;
+    long holder = 0;
+    while (const dirent* entry = ::readdir(processes)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0' || pid == self || !holds(entry->d_name, own.st_rdev))
+            continue;
+        holder = pid;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        *name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll().trimmed()) : QString();
+        if (name->isEmpty())
+            *name = QStringLiteral("another program");
+        break;
+    }
+    ::closedir(processes);
+    return holder;
 }
 
 void AtSerialPort::close()

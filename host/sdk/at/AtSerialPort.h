@@ -27,6 +27,9 @@ public:
 
     // False with *error set when the port cannot be opened, is not a terminal or is in use elsewhere.
     bool open(const QByteArray& path, QString* error);
+    // Another process that has the device of fd open (as root any process, otherwise one's own), or
+    // 0: a program that takes neither the lock nor exclusive mode would still steal our replies.
+    static long otherHolder(int fd, QString* name);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     int descriptor() const { return m_fd; }
