@@ -129,6 +129,7 @@ private slots:
     void profileAnswersWithoutThePort();
     void reportModeTwoIsSentAndEndsTheWindow();
     void refreshAsksEachQuestionOnce();
+    void slowRefreshAsksEachQuestionOnce();
     void memoriesAreGivenBack_data();
     void memoriesAreGivenBack();
     void eventsOnTheLibraryThread();
@@ -648,6 +649,29 @@ void tst_AtDevice::refreshAsksEachQuestionOnce()
     QCOMPARE(state.nReportMode, 2);
     QCOMPARE(m_sim->receivedCount("AT+CSQ"), 1);
     QCOMPARE(m_sim->receivedCount("AT+CEREG?"), 2);
+}
+
+void tst_AtDevice::slowRefreshAsksEachQuestionOnce()
+{
+    // Each answer takes longer than the window: the Refresh still asks each question once.
+    qputenv("DIAG_AT_REUSE_MS", "100");
+    int type = 0;
+    QCOMPARE(KORA_DevSrv_GetProductType(&type), 0);
+    m_sim->setLatencyMs(150);
+    RowRssiInfo rssi{0, 0};
+    RegStateInfo state;
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
+        QCOMPARE(KORA_DevSrv_GetProductType(&type), 0);
+        QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
+        QCOMPARE(KORA_NetSrv_SetCSRegReport(2), 0);
+    }
+    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 1);
+    QCOMPARE(m_sim->receivedCount("AT+GCAP"), 1);
+    // The next Refresh, once the callers paused, asks afresh.
+    QTest::qWait(250);
+    QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
+    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 2);
 }
 
 void tst_AtDevice::memoriesAreGivenBack_data()

@@ -7,6 +7,8 @@ namespace
 {
 
 const char* const kReadingSetCommands[] = {"AT+CGPADDR=", "AT+CGCONTRDP=", "AT+CRSM=", "AT+CGSN="};
+// However long a burst of calls goes on, an answer is not reused after this.
+const auto kLongestBurst = std::chrono::seconds(30);
 
 } // namespace
 
@@ -37,10 +39,18 @@ bool AtAnswerCache::find(const QByteArray& command, AtReply* reply) const
     const auto it = m_entries.constFind(command);
     if (it == m_entries.constEnd())
         return false;
-    if (Clock::now() - it->stored > std::chrono::milliseconds(m_windowMs))
+    const Clock::time_point now = Clock::now();
+    const auto window = std::chrono::milliseconds(m_windowMs);
+    const bool inBurst = now - m_lastQuestion <= window && now - it->stored <= kLongestBurst;
+    if (now - it->stored > window && !inBurst)
         return false;
     *reply = it->reply;
     return true;
+}
+
+void AtAnswerCache::noteQuestion()
+{
+    m_lastQuestion = Clock::now();
 }
 
 void AtAnswerCache::store(const QByteArray& command, const AtReply& reply)

@@ -1,5 +1,6 @@
-// Answers of recent AT queries, reused for a short window so that one Refresh asks each question once;
-// a command that changes modem state throws away the answers it changes.
+// Answers of recent AT queries, reused so that one Refresh asks each question once: an answer holds
+// until the callers have asked nothing for the window's length, so a burst of calls on a slow modem
+// still asks each question once. A command that changes modem state throws away the answers it changes.
 #ifndef ATANSWERCACHE_H
 #define ATANSWERCACHE_H
 
@@ -18,6 +19,8 @@ public:
     // windowMs 0 keeps nothing.
     explicit AtAnswerCache(int windowMs);
 
+    // A caller asks: the burst goes on.
+    void noteQuestion();
     bool find(const QByteArray& command, AtReply* reply) const;
     void store(const QByteArray& command, const AtReply& reply);
     void clear();
@@ -40,6 +43,7 @@ private:
     };
 
     int m_windowMs;
+    Clock::time_point m_lastQuestion;
     QHash<QByteArray, Entry> m_entries;
 };
 

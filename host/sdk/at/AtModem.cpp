@@ -391,13 +391,22 @@ AtReply AtModem::askModem(const QByteArray& command, int timeoutMs)
     if (AtAnswerCache::changesState(command)) {
         m_cache.dropChangedBy(command);
         m_reading.outdate(AtAnswerCache::changedKind(command));
-        return send(command, timeoutMs);
+        const AtReply reply = send(command, timeoutMs);
+        if (!t_readingPass)
+            m_cache.noteQuestion();
+        return reply;
     }
     AtReply reply;
     // A pass reads afresh: reusing within the pass is the reading's own business.
-    if (!t_readingPass && m_cache.find(command, &reply))
-        return reply;
+    if (!t_readingPass) {
+        const bool found = m_cache.find(command, &reply);
+        m_cache.noteQuestion();
+        if (found)
+            return reply;
+    }
     reply = send(command, timeoutMs);
+    if (!t_readingPass)
+        m_cache.noteQuestion(); // the wait for this answer was part of the burst
     m_cache.store(command, reply);
     return reply;
 }
