@@ -666,12 +666,14 @@ void tst_AtDevice::slowRefreshAsksEachQuestionOnce()
         QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
         QCOMPARE(KORA_NetSrv_SetCSRegReport(2), 0);
     }
-    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 1);
+    QVERIFY2(m_sim->receivedCount("AT+CSQ") == 1, m_sim->received().join(' ').constData());
     QCOMPARE(m_sim->receivedCount("AT+GCAP"), 1);
-    // The next Refresh, once the callers paused, asks afresh.
+    // The next Refresh, once the callers paused, asks afresh: its burst keeps none of the old answers.
     QTest::qWait(250);
     QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
+    QCOMPARE(KORA_DevSrv_GetProductType(&type), 0);
     QCOMPARE(m_sim->receivedCount("AT+CSQ"), 2);
+    QCOMPARE(m_sim->receivedCount("AT+GCAP"), 2);
 }
 
 void tst_AtDevice::memoriesAreGivenBack_data()

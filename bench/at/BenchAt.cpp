@@ -129,6 +129,12 @@ Figures onePass(ModemSim& modem)
     return figures;
 }
 
+// The dialog listens for device events while it is open; so does the benchmark while the reading runs.
+int ignoreEvent(int, void*)
+{
+    return 1;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -162,6 +168,8 @@ bool run(bool reading, int latencyMs, int repetitions)
 
     int status = 0;
     KORA_DevSrv_GetDevStatus(&status); // opens and initialises the modem, outside the figures
+    if (reading)
+        KORA_DevSrv_RegisterDevMgrCallback(ignoreEvent);
     const char* label = reading ? "on" : "off";
     if (!reading) {
         printRow(label, "first load (modes set)", measure(modem), true);
@@ -190,6 +198,7 @@ bool run(bool reading, int latencyMs, int repetitions)
     later.wallMs = median(walls);
     later.slowestMs = *std::max_element(slowest.begin(), slowest.end());
     printRow(label, "later Refresh", later, true);
+    KORA_DevSrv_UnRegisterDevMgrCallback(ignoreEvent);
     return true;
 }
 

@@ -41,7 +41,8 @@ bool AtAnswerCache::find(const QByteArray& command, AtReply* reply) const
         return false;
     const Clock::time_point now = Clock::now();
     const auto window = std::chrono::milliseconds(m_windowMs);
-    const bool inBurst = now - m_lastQuestion <= window && now - it->stored <= kLongestBurst;
+    const bool inBurst = it->stored >= m_burstStart && now - m_lastQuestion <= window
+                         && now - it->stored <= kLongestBurst;
     if (now - it->stored > window && !inBurst)
         return false;
     *reply = it->reply;
@@ -49,6 +50,14 @@ bool AtAnswerCache::find(const QByteArray& command, AtReply* reply) const
 }
 
 void AtAnswerCache::noteQuestion()
+{
+    const Clock::time_point now = Clock::now();
+    if (now - m_lastQuestion > std::chrono::milliseconds(m_windowMs))
+        m_burstStart = now;
+    m_lastQuestion = now;
+}
+
+void AtAnswerCache::noteAnswer()
 {
     m_lastQuestion = Clock::now();
 }

@@ -19,8 +19,10 @@ public:
     // windowMs 0 keeps nothing.
     explicit AtAnswerCache(int windowMs);
 
-    // A caller asks: the burst goes on.
+    // A caller asks: the burst goes on, or a new one begins after a pause.
     void noteQuestion();
+    // An answer came: its wait was part of the burst.
+    void noteAnswer();
     bool find(const QByteArray& command, AtReply* reply) const;
     void store(const QByteArray& command, const AtReply& reply);
     void clear();
@@ -44,6 +46,7 @@ private:
 
     int m_windowMs;
     Clock::time_point m_lastQuestion;
+    Clock::time_point m_burstStart; // answers of an earlier burst are not kept alive by this one
     QHash<QByteArray, Entry> m_entries;
 };
 

@@ -391,9 +391,11 @@ AtReply AtModem::askModem(const QByteArray& command, int timeoutMs)
     if (AtAnswerCache::changesState(command)) {
         m_cache.dropChangedBy(command);
         m_reading.outdate(AtAnswerCache::changedKind(command));
-        const AtReply reply = send(command, timeoutMs);
         if (!t_readingPass)
             m_cache.noteQuestion();
+        const AtReply reply = send(command, timeoutMs);
+        if (!t_readingPass)
+            m_cache.noteAnswer();
         return reply;
     }
     AtReply reply;
@@ -406,7 +408,7 @@ AtReply AtModem::askModem(const QByteArray& command, int timeoutMs)
     }
     reply = send(command, timeoutMs);
     if (!t_readingPass)
-        m_cache.noteQuestion(); // the wait for this answer was part of the burst
+        m_cache.noteAnswer();
     m_cache.store(command, reply);
     return reply;
 }
