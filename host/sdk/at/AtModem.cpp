@@ -205,6 +205,7 @@ int AtModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventC
 
 void AtModem::idle()
 {
+    bool open = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
         if (!lock.owns_lock())
@@ -215,9 +216,16 @@ void AtModem::idle()
         } else if (SimEventQueue::instance().count() > 0) {
             ensureOpen();
         }
+        open = m_channel.isOpen();
     }
-    if (readingDue())
+    if (open && readingDue())
         readEverything();
+}
+
+int AtModem::timeoutsInARow()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_channel.consecutiveTimeouts();
 }
 
 void AtModem::stop()
@@ -232,7 +240,7 @@ bool AtModem::readingDue() const
     if (m_settings.readingPeriodMs <= 0 || m_stopping)
         return false;
     const bool used = SimEventQueue::instance().count() > 0 || m_reading.msSinceUse() < m_settings.readingKeptMs;
-    return used && m_channel.isOpen() && m_reading.msSincePass() >= m_settings.readingPeriodMs;
+    return used && m_reading.msSincePass() >= m_settings.readingPeriodMs;
 }
 
 void AtModem::readRegistration(int (AtModem::*get)(RegStateInfo*), int (AtModem::*set)(int))
@@ -301,10 +309,10 @@ void AtModem::readEverything()
         [&] { dns(text, int(sizeof text)); },
         [&] { esn(&esnInfo); },
     };
-    const int timeoutsBefore = m_channel.consecutiveTimeouts();
+    const int timeoutsBefore = timeoutsInARow();
     for (const auto& step : steps) {
         // A modem that stopped answering would make every further step wait out its deadline.
-        if (m_stopping || !m_available || m_channel.consecutiveTimeouts() >= timeoutsBefore + kTimeoutsEndingPass)
+        if (m_stopping || !m_available || timeoutsInARow() >= timeoutsBefore + kTimeoutsEndingPass)
             break;
         step();
     }

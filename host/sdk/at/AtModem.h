@@ -109,6 +109,7 @@ private:
     AtReply askReading(const QByteArray& command) const;
     QByteArray readingKey(const QByteArray& command) const;
     bool readingDue() const;
+    int timeoutsInARow();
     void readEverything();
     void readWanted();
     void readRegistration(int (AtModem::*get)(RegStateInfo*), int (AtModem::*set)(int));
