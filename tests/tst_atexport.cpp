@@ -105,7 +105,7 @@ void tst_AtExport::exportMatchesGolden_data()
     QTest::newRow("port missing") << false << QStringLiteral("/nonexistent/ttyUSB2") << QStringList() << QString()
                                   << fixture("missing-modem.txt") << 0;
     QTest::newRow("slow modem, answers keep the watchdog away") << true << QString() << QStringList() << QString()
-                                                                << fixture("lte-modem.txt") << 150;
+                                                                << fixture("lte-modem.txt") << 200;
 }
 
 void tst_AtExport::exportMatchesGolden()
@@ -126,7 +126,7 @@ void tst_AtExport::exportMatchesGolden()
     if (latencyMs > 0) {
         // The run takes several times the watchdog's time, with an answer every latency.
         m_sim->setLatencyMs(latencyMs);
-        environment.insert(QStringLiteral("DIAG_HOST_WATCHDOG_SECONDS"), QStringLiteral("2"));
+        environment.insert(QStringLiteral("DIAG_HOST_WATCHDOG_SECONDS"), QStringLiteral("3"));
     }
     QStringList arguments{QStringLiteral("--device"), fixture("host.json"), QStringLiteral("--lang"), QStringLiteral("en")};
     if (byOption)

@@ -347,7 +347,13 @@ std::unique_lock<std::mutex> AtModem::access()
     t_fromReading = !t_readingPass && m_reading.complete();
     if (t_fromReading)
         return std::unique_lock<std::mutex>();
-    return std::unique_lock<std::mutex>(m_mutex);
+    if (t_readingPass)
+        return std::unique_lock<std::mutex>(m_mutex);
+    // The pass's answers while this caller waits for the modem are progress of the caller's.
+    ++m_callersWaiting;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    --m_callersWaiting;
+    return lock;
 }
 
 QByteArray AtModem::readingKey(const QByteArray& command) const
@@ -373,7 +379,7 @@ AtReply AtModem::ask(const QByteArray& command, int timeoutMs)
     if (t_readingPass && m_reading.findThisPass(key, &reply))
         return reply;
     reply = askModem(command, timeoutMs);
-    if (!t_readingPass && reply.answered())
+    if (reply.answered() && (!t_readingPass || m_callersWaiting > 0))
         ++g_answersAwaited;
     m_reading.record(key, reply);
     return reply;

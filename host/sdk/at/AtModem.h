@@ -60,8 +60,8 @@ public:
     void stop();
     // A pass over every value completed with the modem answering.
     bool readingComplete() const { return m_reading.complete(); }
-    // Answers that callers waited for, of every modem: a caller that waits on a slow modem still
-    // makes progress while this grows.
+    // Answers that callers waited for (their own, and the reading's while they wait for the modem),
+    // of every modem: a caller that waits on a slow modem still makes progress while this grows.
     static unsigned long answersAwaited();
 
     int devStatus(int* pStatus);
@@ -144,6 +144,7 @@ private:
     std::atomic<bool> m_available{false};
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_operatorFormatSet{false};
+    std::atomic<int> m_callersWaiting{0};
     bool m_silenceReported = false;
     bool m_announced = false;
     bool m_openTried = false;
