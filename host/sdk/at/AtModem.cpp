@@ -10,10 +10,9 @@
 
 #include <QJsonObject>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
-
-#include <cstdio>
 
 namespace
 {
