@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -45,6 +46,9 @@ const int kIccidFile = 1;
 const QByteArray kIccidCommand = "AT+CRSM=176,12258,0,0,10";
 const int kReportModeWithLocation = 2;
 const int kTimeoutsEndingPass = 2;
+// Before the first pass completes, callers ask the modem themselves; the pass waits until they paused.
+const int kCallersQuietMs = 300;
+const auto kYieldStep = std::chrono::milliseconds(20);
 // Status words of a card command that ended normally; 0x9F ("response data available") with data too.
 const int kSimOkFirst = 0x90;
 const int kSimOkLast = 0x92;
@@ -239,7 +243,16 @@ bool AtModem::readingDue() const
     if (m_settings.readingPeriodMs <= 0 || m_stopping)
         return false;
     const bool used = SimEventQueue::instance().count() > 0 || m_reading.msSinceUse() < m_settings.readingKeptMs;
-    return used && m_reading.msSincePass() >= m_settings.readingPeriodMs;
+    return used && m_reading.msSincePass() >= m_settings.readingPeriodMs && !callersAsking();
+}
+
+bool AtModem::callersAsking() const
+{
+    // Once the reading is complete no caller asks the modem; before, the pass would only slow them.
+    if (m_reading.complete())
+        return false;
+    const auto since = Clock::now().time_since_epoch() - Clock::duration(m_lastLiveCall.load());
+    return m_callersWaiting > 0 || since < std::chrono::milliseconds(kCallersQuietMs);
 }
 
 void AtModem::readRegistration(int (AtModem::*get)(RegStateInfo*), int (AtModem::*set)(int))
@@ -310,6 +323,8 @@ void AtModem::readEverything()
     };
     const int timeoutsBefore = timeoutsInARow();
     for (const auto& step : steps) {
+        while (callersAsking() && !m_stopping)
+            std::this_thread::sleep_for(kYieldStep);
         // A modem that stopped answering would make every further step wait out its deadline.
         if (m_stopping || !m_available || timeoutsInARow() >= timeoutsBefore + kTimeoutsEndingPass)
             break;
@@ -352,6 +367,7 @@ std::unique_lock<std::mutex> AtModem::access()
     ++m_callersWaiting;
     std::unique_lock<std::mutex> lock(m_mutex);
     --m_callersWaiting;
+    m_lastLiveCall = Clock::now().time_since_epoch().count();
     return lock;
 }
 
@@ -378,6 +394,8 @@ AtReply AtModem::ask(const QByteArray& command, int timeoutMs)
     if (t_readingPass && m_reading.findThisPass(key, &reply))
         return reply;
     reply = askModem(command, timeoutMs);
+    if (!t_readingPass)
+        m_lastLiveCall = Clock::now().time_since_epoch().count();
     if (reply.answered() && (!t_readingPass || m_callersWaiting > 0))
         ++g_answersAwaited;
     m_reading.record(key, reply);

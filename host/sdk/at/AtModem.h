@@ -109,6 +109,7 @@ private:
     AtReply askReading(const QByteArray& command) const;
     QByteArray readingKey(const QByteArray& command) const;
     bool readingDue() const;
+    bool callersAsking() const;
     int timeoutsInARow();
     void readEverything();
     void readWanted();
@@ -145,6 +146,7 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_operatorFormatSet{false};
     std::atomic<int> m_callersWaiting{0};
+    std::atomic<Clock::rep> m_lastLiveCall{0}; // when a caller last took the modem itself
     bool m_silenceReported = false;
     bool m_announced = false;
     bool m_openTried = false;
