@@ -1,7 +1,8 @@
 // The AT backend: each device library function passed to the port's modem, the status bar's network
 // from +COPS, and the monitor thread. Settings come from the environment once per port:
-// DIAG_AT_TIMEOUT_MS (command deadline, default 3000) and DIAG_AT_REUSE_MS (answer reuse window,
-// default 300; 0 turns it off).
+// DIAG_AT_TIMEOUT_MS (command deadline, default 3000), DIAG_AT_REUSE_MS (answer reuse window,
+// default 300; 0 turns it off) and DIAG_AT_READING_MS (between passes of the reading, default 1000; 0
+// turns it off).
 #include "AtBackend.h"
 
 #include <QString>
