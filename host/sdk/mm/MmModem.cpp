@@ -3,6 +3,7 @@
 #include "MmModem.h"
 
 #include "MmMapping.h"
+#include "MmNames.h"
 #include "MmObjectStore.h"
 
 #include <QStringList>
@@ -15,16 +16,7 @@
 namespace
 {
 
-const QString kModem = QStringLiteral("org.freedesktop.ModemManager1.Modem");
-const QString k3gpp = QStringLiteral("org.freedesktop.ModemManager1.Modem.Modem3gpp");
-const QString kCdma = QStringLiteral("org.freedesktop.ModemManager1.Modem.ModemCdma");
-const QString kLocation = QStringLiteral("org.freedesktop.ModemManager1.Modem.Location");
-const QString kSignal = QStringLiteral("org.freedesktop.ModemManager1.Modem.Signal");
-const QString kMessaging = QStringLiteral("org.freedesktop.ModemManager1.Modem.Messaging");
-const QString kSim = QStringLiteral("org.freedesktop.ModemManager1.Sim");
-const QString kBearer = QStringLiteral("org.freedesktop.ModemManager1.Bearer");
-const QString kSms = QStringLiteral("org.freedesktop.ModemManager1.Sms");
-const QString kModemPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Modem/");
+using namespace MmNames;
 
 const int kDevStatusReady = 3;
 const int kEventAvailable = 6000;

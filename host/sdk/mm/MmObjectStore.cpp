@@ -2,6 +2,8 @@
 // each change; readers copy the reading under a short lock.
 #include "MmObjectStore.h"
 
+#include "MmNames.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
@@ -17,18 +19,7 @@
 namespace
 {
 
-const QString kService = QStringLiteral("org.freedesktop.ModemManager1");
-const QString kRoot = QStringLiteral("/org/freedesktop/ModemManager1");
-const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString kModem = QStringLiteral("org.freedesktop.ModemManager1.Modem");
-const QString kMessaging = QStringLiteral("org.freedesktop.ModemManager1.Modem.Messaging");
-const QString kLocation = QStringLiteral("org.freedesktop.ModemManager1.Modem.Location");
-const QString kSignal = QStringLiteral("org.freedesktop.ModemManager1.Modem.Signal");
-const QString kSim = QStringLiteral("org.freedesktop.ModemManager1.Sim");
-const QString kBearer = QStringLiteral("org.freedesktop.ModemManager1.Bearer");
-const QString kSms = QStringLiteral("org.freedesktop.ModemManager1.Sms");
-const QString kModemPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Modem/");
+using namespace MmNames;
 
 const int kCallTimeoutMs = 5000;
 const int kStateEnabled = 6;      // MMModemState: enabled and every state after it
