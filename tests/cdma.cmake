@@ -7,23 +7,12 @@ qt5_add_translation(CDMA_QM_FILES ${CDMA_TS_FILES})
 
 # The suite writes its device profile and home folder here, so it can change the device mid-test.
 set(CDMA_RUN_DIR ${CMAKE_CURRENT_BINARY_DIR}/cdma_run)
-set(CDMA_PLUGIN_SRC ${CMAKE_SOURCE_DIR}/src/DiagnosisPlugin)
 
 diag_add_test(tst_cdmaui
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_cdmaui.cpp ${CDMA_QM_FILES}
-        ${CDMA_PLUGIN_SRC}/DiagnosticsCdmaUI.cpp
-        ${CDMA_PLUGIN_SRC}/DiagnosticsUILogic.cpp
-        ${CDMA_PLUGIN_SRC}/DiagnosticsConfigParse.cpp
-        ${CDMA_PLUGIN_SRC}/DiagnosticsExportFile.cpp
-        ${CDMA_PLUGIN_SRC}/DiagnosticsSaveDialog.cpp ${CDMA_PLUGIN_SRC}/DiagnosticsSaveDialog.h
-        ${CDMA_PLUGIN_SRC}/DiagnosticsValueLabel.cpp ${CDMA_PLUGIN_SRC}/DiagnosticsValueLabel.h
-        ${CDMA_PLUGIN_SRC}/DiagnosticsLog.cpp
-        ${CDMA_PLUGIN_SRC}/DiagnosticsBusyCursor.cpp
-        ${CDMA_PLUGIN_SRC}/DiagnosticsDialogFit.cpp
-    LIBS core sdk Qt5::Widgets
+    LIBS diagplugin_objects core_testhooks sdk Qt5::Widgets
     ENV DIAG_PLUGIN_LIBRARY_PATH=${DIAG_TEST_DATA_DIR}/cdma
         DIAG_DEVICE_PROFILE=${CDMA_RUN_DIR}/device.json
         HOME=${CDMA_RUN_DIR}/home
         XDG_CONFIG_HOME=${CDMA_RUN_DIR}/home/.config)
-target_include_directories(tst_cdmaui PRIVATE ${CDMA_PLUGIN_SRC})
 target_compile_definitions(tst_cdmaui PRIVATE CDMA_QM_DIR="${CDMA_QM_DIR}")

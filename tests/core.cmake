@@ -5,11 +5,11 @@ qt5_add_translation(CORE_TEST_QM ${CORE_TEST_TS})
 add_custom_target(core_test_translations DEPENDS ${CORE_TEST_QM})
 
 foreach(suite tst_core_change tst_core_commonutils)
-    diag_add_test(${suite} SOURCES ${suite}.cpp LIBS core Qt5::Widgets)
+    diag_add_test(${suite} SOURCES ${suite}.cpp LIBS core_testhooks Qt5::Widgets)
     target_compile_definitions(${suite} PRIVATE CORE_TEST_QM="${CORE_TEST_QM}")
     add_dependencies(${suite} core_test_translations translations)
 endforeach()
 
-diag_add_test(tst_core_extenddialog SOURCES tst_core_extenddialog.cpp LIBS core Qt5::Widgets)
+diag_add_test(tst_core_extenddialog SOURCES tst_core_extenddialog.cpp LIBS core_testhooks Qt5::Widgets)
 
-diag_add_test(tst_hostplugins SOURCES tst_hostplugins.cpp LIBS core Qt5::Widgets)
+diag_add_test(tst_hostplugins SOURCES tst_hostplugins.cpp LIBS core_testhooks Qt5::Widgets)

@@ -4,11 +4,10 @@ foreach(suite tst_lifecycle tst_badconfig)
     diag_add_test(${suite}
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.h
-        LIBS diagplugin_objects core sdk Qt5::Widgets
+        LIBS diagplugin_objects core_testhooks sdk_testhooks Qt5::Widgets
         ENV DIAG_PLUGIN_LIBRARY_PATH=${CMAKE_SOURCE_DIR}
             DIAG_DEVICE_PROFILE=${CMAKE_SOURCE_DIR}/examples/devices/lte.json)
-    target_include_directories(${suite} PRIVATE ${CMAKE_SOURCE_DIR}/src/DiagnosisPlugin ${CMAKE_SOURCE_DIR}/host/sdk
-        ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     # The shared plugin fixture (singleton release) names the plugin suites' translation file.
     target_compile_definitions(${suite} PRIVATE DIAG_PLUGIN_TEST_QM="${PLUGIN_QM_DIR}/tst_plugin_de.qm")
 endforeach()

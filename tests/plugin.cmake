@@ -22,10 +22,9 @@ foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialog
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.h
             ${PLUGIN_QM_FILES}
-        LIBS diagplugin_objects core sdk Qt5::Widgets
+        LIBS diagplugin_objects core_testhooks sdk_testhooks Qt5::Widgets
         ENV ${PLUGIN_TEST_ENV})
-    target_include_directories(${suite} PRIVATE ${CMAKE_SOURCE_DIR}/src/DiagnosisPlugin
-        ${CMAKE_SOURCE_DIR}/host/sdk ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${suite} PRIVATE DIAG_PLUGIN_TEST_QM="${PLUGIN_QM_DIR}/tst_plugin_de.qm")
 endforeach()
 
@@ -33,7 +32,7 @@ diag_add_test(tst_uiplugin_loader
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_loader.cpp
     LIBS Qt5::Core
     ENV ${PLUGIN_TEST_ENV})
-target_include_directories(tst_uiplugin_loader PRIVATE ${DIAG_HOST_INCLUDE_DIR})
+target_link_libraries(tst_uiplugin_loader PRIVATE host_api)
 add_dependencies(tst_uiplugin_loader DiagnosisPlugin)
 
 # Label lookup by object name through the index, against findChild on the same trees.

@@ -1,0 +1,21 @@
+# diag_test_hooks(target LIBRARY lib HEADERS h...): an INTERFACE target that shows only the named headers of
+# the current source folder (through forwarding headers in the build tree) and links the library that
+# implements them. Tests, bench, fuzz and diagnostics-host link it; the plugin never does.
+function(diag_test_hooks target)
+    cmake_parse_arguments(H "" "LIBRARY" "HEADERS" ${ARGN})
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target})
+    foreach(header ${H_HEADERS})
+        set(content "#include \"${CMAKE_CURRENT_SOURCE_DIR}/${header}\"\n")
+        if(EXISTS ${dir}/${header})
+            file(READ ${dir}/${header} old)
+        else()
+            set(old "")
+        endif()
+        if(NOT old STREQUAL content)
+            file(WRITE ${dir}/${header} "${content}")
+        endif()
+    endforeach()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${dir})
+    target_link_libraries(${target} INTERFACE ${H_LIBRARY})
+endfunction()

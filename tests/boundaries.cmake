@@ -1,0 +1,39 @@
+# What the build keeps apart: a plugin source sees include/host and nothing of the stand-ins, and the
+# libraries export only their published entry points.
+
+# One probe per header, compiled as a plugin source is (the plugin objects' usage requirements), built
+# only by its test. The host header is the control: if it fails, the probe itself is broken.
+set(DIAG_PROBE_HEADERS host/kora_sdk.h HostCore.h SimDevice.h SimEventQueue.h DeviceBackend.h DeviceProfile.h
+    AtModem.h StatusBarPlugin.h)
+foreach(header ${DIAG_PROBE_HEADERS})
+    string(MAKE_C_IDENTIFIER ${header} name)
+    set(probe boundary_probe_${name})
+    add_library(${probe} OBJECT EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/PluginIncludeProbe.cpp)
+    target_link_libraries(${probe} PRIVATE diagplugin_objects)
+    target_compile_definitions(${probe} PRIVATE DIAG_PROBE_HEADER="${header}")
+    set_target_properties(${probe} PROPERTIES AUTOMOC OFF)
+    add_test(NAME tst_boundary_include_${name}
+        COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${probe})
+    # Builds in one tree take turns.
+    set_tests_properties(tst_boundary_include_${name} PROPERTIES RESOURCE_LOCK diag_build_tree)
+    if(header MATCHES "^host/")
+        set_tests_properties(tst_boundary_include_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "error")
+    else()
+        # It must fail for the one reason that the header is not on the plugin's include path.
+        string(REPLACE "." "\\." pattern ${header})
+        set_tests_properties(tst_boundary_include_${name} PROPERTIES
+            PASS_REGULAR_EXPRESSION "${pattern}: No such file|'${pattern}' file not found")
+    endif()
+endforeach()
+
+# The dynamic symbols each library defines, against the functions its published headers declare.
+set(DIAG_EXPORT_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/CheckExports.cmake)
+add_test(NAME tst_boundary_exports_plugin
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:DiagnosisPlugin>
+        "-DALLOWED=^qt_plugin_" "-DREQUIRED=qt_plugin_instance;qt_plugin_query_metadata"
+        -P ${DIAG_EXPORT_CHECK})
+add_test(NAME tst_boundary_exports_sdk
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sdk>
+        "-DALLOWED=^(KORA_|SimDevice_|_ZN13DeviceBackend7currentEv$)"
+        "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/host/sdk/SimDevice.h"
+        -P ${DIAG_EXPORT_CHECK})
