@@ -77,7 +77,8 @@ set(CPACK_DEBIAN_DEMO_PACKAGE_RECOMMENDS "diagnosis-plugin, qttranslations5-l10n
 set(CPACK_COMPONENT_DEMO_DISPLAY_NAME "Diagnostics plugin demonstration host")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION "Stand-in host for the diagnostics plugin, with a simulated device
 Stand-ins of the host core library (libcore.so.1) and the device service
-library (libsdk.so.1), the diagnostics-host program that loads the plugin as
+library (libsdk.so.1) with the device profile reader they share
+(libdiag_profile.so.1), the diagnostics-host program that loads the plugin as
 the host does, example device profiles
 (/usr/${CMAKE_INSTALL_DATADIR}/diagnostics-host/examples/devices/) and
 compiled translations. A host vendor does not need this package.")
