@@ -2,9 +2,9 @@
 # export; and the built library as the host loads it.
 set(PLUGIN_TEST_DATA ${DIAG_TEST_DATA_DIR}/plugin)
 set(PLUGIN_QM_DIR ${CMAKE_CURRENT_BINARY_DIR}/plugin_qm)
-set(PLUGIN_TS_FILE ${PLUGIN_TEST_DATA}/tst_plugin_de.ts)
-set_source_files_properties(${PLUGIN_TS_FILE} PROPERTIES OUTPUT_LOCATION ${PLUGIN_QM_DIR})
-qt5_add_translation(PLUGIN_QM_FILES ${PLUGIN_TS_FILE})
+set(PLUGIN_TS_FILES ${PLUGIN_TEST_DATA}/tst_plugin_de.ts ${PLUGIN_TEST_DATA}/tst_plugin_lower.ts)
+set_source_files_properties(${PLUGIN_TS_FILES} PROPERTIES OUTPUT_LOCATION ${PLUGIN_QM_DIR})
+qt5_add_translation(PLUGIN_QM_FILES ${PLUGIN_TS_FILES})
 
 # Home and settings folders of the suites, so file dialogs start and keep their state there.
 set(PLUGIN_RUN_DIR ${CMAKE_CURRENT_BINARY_DIR}/plugin_run)
@@ -25,7 +25,8 @@ foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialog
         LIBS diagplugin_objects core_testhooks sdk_testhooks Qt5::Widgets
         ENV ${PLUGIN_TEST_ENV})
     target_include_directories(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_compile_definitions(${suite} PRIVATE DIAG_PLUGIN_TEST_QM="${PLUGIN_QM_DIR}/tst_plugin_de.qm")
+    target_compile_definitions(${suite} PRIVATE DIAG_PLUGIN_TEST_QM="${PLUGIN_QM_DIR}/tst_plugin_de.qm"
+        DIAG_PLUGIN_LOWER_QM="${PLUGIN_QM_DIR}/tst_plugin_lower.qm")
 endforeach()
 
 diag_add_test(tst_uiplugin_loader

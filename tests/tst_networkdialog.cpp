@@ -264,34 +264,40 @@ void tst_NetworkDialog::saveButtonRule()
 void tst_NetworkDialog::customization_data()
 {
     QTest::addColumn<QString>("config");
-    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QString>("translation"); // .qm file; none: the keys are shown
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("messages");
     QTest::addColumn<QString>("contacts");
+    const QString german = QStringLiteral(DIAG_PLUGIN_TEST_QM);
+    const QString keys;
 
-    QTest::newRow("standard wording") << "config-basic" << true
+    QTest::newRow("standard wording") << "config-basic" << german
                                       << QStringList({"Gerät", "Network settings", "SIM card", "Network status"})
                                       << "Messages in SIM/USIM" << "Contacts in SIM/USIM";
-    QTest::newRow("device wording") << "config-custom" << true << QStringList({"Gerät", "Card"})
+    QTest::newRow("device wording") << "config-custom" << german << QStringList({"Gerät", "Card"})
                                     << "Messages in Card" << "Contacts in Card";
     // No wording applies: the standard one stays.
-    QTest::newRow("no prompt") << "config-bare" << true << QStringList({"Gerät", "SIM card"})
+    QTest::newRow("no prompt") << "config-bare" << german << QStringList({"Gerät", "SIM card"})
                                << "Messages in SIM/USIM" << "Contacts in SIM/USIM";
-    QTest::newRow("keys mode") << "config-custom" << false << QStringList({"IDS_TAB_DEVICE", "Card"})
+    QTest::newRow("keys mode") << "config-custom" << keys << QStringList({"IDS_TAB_DEVICE", "Card"})
                                << "IDS_DIAG_SIM_MESSAGES" << "IDS_DIAG_SIM_CONTACTS";
-    QTest::newRow("no SIM tab") << "config-export" << true << QStringList({"Card", "Network status"})
+    QTest::newRow("no SIM tab") << "config-export" << german << QStringList({"Card", "Network status"})
                                 << "<no label>" << "<no label>";
+    // The card page is found by its title in any letter case, not only the upper-case "SIM".
+    QTest::newRow("lower-case card title") << "config-custom" << QStringLiteral(DIAG_PLUGIN_LOWER_QM)
+                                           << QStringList({"Appareil", "Card"})
+                                           << "messages sur Card" << "contacts sur Card";
 }
 
 void tst_NetworkDialog::customization()
 {
     QFETCH(QString, config);
-    QFETCH(bool, translated);
+    QFETCH(QString, translation);
     QFETCH(QStringList, titles);
     QFETCH(QString, messages);
     QFETCH(QString, contacts);
-    if (translated)
-        QVERIFY(PluginFixture::loadTranslations());
+    if (!translation.isEmpty())
+        QVERIFY(HostCore::loadTranslations(translation));
     PluginHarness harness(config, "wcdma");
     QVERIFY(harness.showWindow());
     QStringList shown;

@@ -22,6 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -407,7 +410,16 @@ QString codes(const std::vector<Delivery>& list)
     return shown.join(QLatin1Char(' '));
 }
 
+// How a profile file changes while its modification time stays what it was.
+enum class SameTimeChange
+{
+    RewrittenInPlace, // the same file, now of another size
+    ReplacedByRename  // another file of the same size, renamed over it as editors save
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(SameTimeChange)
 
 class tst_Sdk : public QObject
 {
@@ -425,6 +437,8 @@ private slots:
     void answers();
     void reportModeIsRememberedAfterSetting();
     void editedProfileIsReadAgain();
+    void changeKeepingTheTimeIsReadAgain_data();
+    void changeKeepingTheTimeIsReadAgain();
     void malformedProfileFailsEveryFunction();
     void check_data();
     void check();
@@ -718,6 +732,51 @@ void tst_Sdk::editedProfileIsReadAgain()
     qunsetenv("DIAG_DEVICE_PROFILE"); // the built-in device
     QCOMPARE(KORA_DevSrv_GetVoltage(&voltage), 0);
     QCOMPARE(voltage, 3900u);
+}
+
+void tst_Sdk::changeKeepingTheTimeIsReadAgain_data()
+{
+    QTest::addColumn<SameTimeChange>("change");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<unsigned int>("expected");
+
+    QTest::newRow("another size") << SameTimeChange::RewrittenInPlace
+                                  << QByteArray(R"({"DevSrv_GetVoltage": {"value": 42}})") << 42u;
+    QTest::newRow("another file") << SameTimeChange::ReplacedByRename
+                                  << QByteArray(R"({"DevSrv_GetVoltage": {"value": 4100}})") << 4100u;
+}
+
+void tst_Sdk::changeKeepingTheTimeIsReadAgain()
+{
+    QFETCH(SameTimeChange, change);
+    QFETCH(QByteArray, json);
+    QFETCH(unsigned int, expected);
+    // A coarse file system clock, or a tool that keeps times, leaves the time as it was.
+    const QString path = writeProfile(R"({"DevSrv_GetVoltage": {"value": 3700}})");
+    qputenv("DIAG_DEVICE_PROFILE", path.toLocal8Bit());
+    unsigned int voltage = 0;
+    QCOMPARE(KORA_DevSrv_GetVoltage(&voltage), 0);
+    QCOMPARE(voltage, 3700u);
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    const QString written = change == SameTimeChange::RewrittenInPlace ? path : path + QStringLiteral(".new");
+    {
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(json), qint64(json.size()));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(written).constData(), times, 0), 0);
+    if (change == SameTimeChange::ReplacedByRename)
+        QCOMPARE(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(KORA_DevSrv_GetVoltage(&voltage), 0);
+    QCOMPARE(voltage, expected);
 }
 
 void tst_Sdk::malformedProfileFailsEveryFunction()
