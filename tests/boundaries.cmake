@@ -4,7 +4,7 @@
 # One probe per header, compiled as a plugin source is (the plugin objects' usage requirements), built
 # only by its test. The host header is the control: if it fails, the probe itself is broken.
 set(DIAG_PROBE_HEADERS host/kora_sdk.h HostCore.h SimDevice.h SimEventQueue.h DeviceBackend.h DeviceProfile.h
-    AtModem.h StatusBarPlugin.h)
+    AtModem.h MmModem.h StatusBarPlugin.h)
 foreach(header ${DIAG_PROBE_HEADERS})
     string(MAKE_C_IDENTIFIER ${header} name)
     set(probe boundary_probe_${name})
