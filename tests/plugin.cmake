@@ -39,6 +39,4 @@ add_dependencies(tst_uiplugin_loader DiagnosisPlugin)
 # Label lookup by object name through the index, against findChild on the same trees.
 diag_add_test(tst_labelindex
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_labelindex.cpp
-        ${CMAKE_SOURCE_DIR}/src/DiagnosisPlugin/DiagnosticsLabelIndex.cpp
-    LIBS Qt5::Widgets)
-target_include_directories(tst_labelindex PRIVATE ${CMAKE_SOURCE_DIR}/src/DiagnosisPlugin)
+    LIBS diagplugin_objects Qt5::Widgets)
