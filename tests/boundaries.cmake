@@ -34,6 +34,6 @@ add_test(NAME tst_boundary_exports_plugin
         -P ${DIAG_EXPORT_CHECK})
 add_test(NAME tst_boundary_exports_sdk
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sdk>
-        "-DALLOWED=^(KORA_|SimDevice_|_ZN13DeviceBackend7currentEv$|_ZT[IS]13DeviceBackend$)"
+        "-DALLOWED=^(KORA_|SimDevice_|_ZN13DeviceBackend7currentEv$|_ZT[IS](13DeviceBackend|9AtBackend)$)"
         "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/host/sdk/SimDevice.h"
         -P ${DIAG_EXPORT_CHECK})
