@@ -1,7 +1,7 @@
 # The device library's AT backend: pure parsers and mappings, the channel over a pseudo-terminal against
 # the modem simulator, the KORA_ functions in modem mode, and diagnostics-host exporting a simulated modem.
 if(NOT TARGET diag_modemsim)
-    include(${CMAKE_CURRENT_LIST_DIR}/modemsim/modemsim.cmake)
+    include(${CMAKE_SOURCE_DIR}/sim/modem/modemsim.cmake)
 endif()
 
 diag_add_test(tst_atparse SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_atparse.cpp LIBS sdk_at)

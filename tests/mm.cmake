@@ -2,7 +2,7 @@
 # diagnostics-host against the real ModemManager daemon driving the modem simulator (skipped only where
 # the daemon is not installed; CI installs it).
 if(NOT TARGET diag_modemsim)
-    include(${CMAKE_CURRENT_LIST_DIR}/modemsim/modemsim.cmake)
+    include(${CMAKE_SOURCE_DIR}/sim/modem/modemsim.cmake)
 endif()
 
 diag_add_test(tst_mmmapping SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmmapping.cpp LIBS sdk_mm)

@@ -1,5 +1,5 @@
 # The pseudo-terminal modem that the AT tests and the AT benchmark talk to, and a runner for a person.
-# Included (not added as a folder) by tests/at.cmake and bench/at, whichever comes first.
+# Included (not added as a folder) by tests/at.cmake, tests/mm.cmake and bench/at, whichever comes first.
 add_library(diag_modemsim STATIC ${CMAKE_CURRENT_LIST_DIR}/ModemSim.cpp ${CMAKE_CURRENT_LIST_DIR}/ModemSim.h)
 target_include_directories(diag_modemsim PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(diag_modemsim PUBLIC Qt5::Core)
