@@ -8,6 +8,7 @@
 #include "BenchTable.h"
 #include "ConfigGenerator.h"
 #include "DiagnosticsConfigParse.h"
+#include "PluginLifetime.h"
 #include "PluginSession.h"
 #include "TrialStats.h"
 
@@ -40,7 +41,7 @@ int countStartElements(const QByteArray& data)
 double ParseBench::loadWithParser()
 {
     // A parser that still held an earlier load would append to it: the singleton must be gone.
-    PluginSession::releaseSingletons();
+    PluginLifetime::releaseSingletons();
     DiagnosticsConfigParse* parser = DiagnosticsConfigParse::GetInstance();
     if (!parser->GetTabInformation() || !parser->GetTabInformation()->isEmpty())
         m_strError = QStringLiteral("parse: the parser singleton was not released between trials");
@@ -52,7 +53,7 @@ double ParseBench::loadWithParser()
 
     if (result != 0 || rowsLoaded(parser) != kRows)
         m_strError = QStringLiteral("parse: LoadFile returned %1 with %2 rows").arg(result).arg(rowsLoaded(parser));
-    PluginSession::releaseSingletons();
+    PluginLifetime::releaseSingletons();
     return ms;
 }
 

@@ -7,17 +7,12 @@
 #include <QRect>
 #include <QWidget>
 
-#include "DiagnosticsCdmaUI.h"
-#include "DiagnosticsConfigParse.h"
-#include "DiagnosticsUILogic.h"
 #include "DiagnosticsUIPlugin.h"
+#include "PluginLifetime.h"
 #include "host/ExtendDialog.h"
 
 namespace
 {
-// Each release counts one reference down or deletes the instance; a deleted singleton ignores the
-// rest. Far more than the references a session takes.
-const int kReleaseRounds = 64;
 // Posted events can post more (a layout request posts the paint): a few rounds reach the end.
 const int kSettleRounds = 3;
 }
@@ -33,7 +28,7 @@ PluginSession::~PluginSession()
     m_pPlugin->OnDestroy();
     delete m_pPlugin;
     settle();
-    releaseSingletons();
+    PluginLifetime::releaseSingletons();
 }
 
 bool PluginSession::showWindow()
@@ -46,16 +41,6 @@ QDialog* PluginSession::frame() const
 {
     const QList<ExtendDialog*> frames = m_pHost->findChildren<ExtendDialog*>(QString(), Qt::FindDirectChildrenOnly);
     return frames.isEmpty() ? nullptr : frames.last();
-}
-
-void PluginSession::releaseSingletons()
-{
-    DiagnosticsCdmaUI::DestroyInstance();
-    // The service holds a reference on the parser: it goes first.
-    for (int i = 0; i < kReleaseRounds; ++i)
-        DiagnosticsUILogic::Destroy();
-    for (int i = 0; i < kReleaseRounds; ++i)
-        DiagnosticsConfigParse::DestroyInstance();
 }
 
 void PluginSession::settle()

@@ -13,7 +13,8 @@ public:
     // Creates the plugin and calls Init: the singletons are created and read the configuration
     // that DIAG_PLUGIN_LIBRARY_PATH points at now.
     explicit PluginSession(QWidget* host);
-    // UnSDKRegisterEvent, OnDestroy and delete, as the host ends; then every singleton is released.
+    // UnSDKRegisterEvent, OnDestroy and delete, as the host ends; then every singleton is released
+    // (PluginLifetime::releaseSingletons).
     ~PluginSession();
     PluginSession(const PluginSession&) = delete;
     PluginSession& operator=(const PluginSession&) = delete;
@@ -22,8 +23,6 @@ public:
     // The newest network dialog frame below the host window, or null.
     QDialog* frame() const;
 
-    // Releases every reference on the plugin's singletons so that the next Init starts afresh.
-    static void releaseSingletons();
     // Runs what show(), setText() and layout changes posted: layout, polish and the paint.
     static void settle();
     // Closes a frame and returns once it has been deleted; false if it outlived the close.

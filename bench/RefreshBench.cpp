@@ -14,6 +14,7 @@
 #include "BenchTable.h"
 #include "ConfigGenerator.h"
 #include "DialogTree.h"
+#include "PluginLifetime.h"
 #include "PluginSession.h"
 #include "TrialStats.h"
 
@@ -131,7 +132,7 @@ bool RefreshBench::measureSize(int rows, int warmUps, int trials, Figures* figur
         return false;
     }
     qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(folder));
-    PluginSession::releaseSingletons();
+    PluginLifetime::releaseSingletons();
 
     PluginSession session(m_pHost);
     QDialog* frame = session.showWindow() ? session.frame() : nullptr;

@@ -3,7 +3,8 @@
 foreach(suite tst_lifecycle tst_badconfig)
     diag_add_test(${suite}
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.h
+            ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/common/PluginLifetime.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.h
         LIBS diagplugin_objects core_testhooks sdk_testhooks Qt5::Widgets
         ENV DIAG_PLUGIN_LIBRARY_PATH=${CMAKE_SOURCE_DIR}
             DIAG_DEVICE_PROFILE=${CMAKE_SOURCE_DIR}/examples/devices/lte.json)

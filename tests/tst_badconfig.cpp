@@ -15,6 +15,8 @@
 #include "DiagnosticsUIPlugin.h"
 #include "HostCore.h"
 #include "host/ExtendDialog.h"
+#include "PluginLifetime.h"
+#include "QuietLog.h"
 #include "tst_uiplugin_session.h"
 
 namespace
@@ -28,14 +30,6 @@ QString fixturePath(const QString& fixture)
         return QStringLiteral(DIAG_SOURCE_DIR "/plugins/DiagnosisPlugin/DiagnosisConfig.xml");
     return QStringLiteral(DIAG_TEST_DATA_DIR "/badconfig/") + fixture;
 }
-
-// The parser's own messages are thousands of lines per dialog; warnings still pass.
-QtMessageHandler g_previousHandler = nullptr;
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtDebugMsg && g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 }
 
 class tst_BadConfig : public QObject
@@ -44,7 +38,6 @@ class tst_BadConfig : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -54,6 +47,7 @@ private slots:
 private:
     bool writeConfig(const QByteArray& content);
 
+    QuietLog m_quiet;
     QTemporaryDir m_libraryDir;
     QWidget* m_pHost = nullptr;
     DiagnosticsUIPlugin* m_pPlugin = nullptr;
@@ -61,38 +55,20 @@ private:
 
 void tst_BadConfig::initTestCase()
 {
-    g_previousHandler = qInstallMessageHandler(quietHandler);
     QVERIFY(m_libraryDir.isValid());
     QVERIFY(QDir(m_libraryDir.path()).mkpath("plugins/DiagnosisPlugin"));
     qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(m_libraryDir.path()));
     qputenv("DIAG_DEVICE_PROFILE", DIAG_SOURCE_DIR "/examples/devices/lte.json");
 }
 
-void tst_BadConfig::cleanupTestCase()
-{
-    qInstallMessageHandler(g_previousHandler);
-}
-
 void tst_BadConfig::init()
 {
-    HostCore::unloadTranslations();
-    m_pHost = new QWidget;
-    m_pHost->resize(800, 600);
-    m_pHost->show();
+    m_pHost = PluginLifetime::openHost();
 }
 
 void tst_BadConfig::cleanup()
 {
-    if (m_pPlugin) {
-        m_pPlugin->UnSDKRegisterEvent();
-        delete m_pPlugin;
-        m_pPlugin = nullptr;
-    }
-    delete m_pHost;
-    m_pHost = nullptr;
-    PluginFixture::releaseSingletons();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    PluginLifetime::close(m_pPlugin, m_pHost);
 }
 
 bool tst_BadConfig::writeConfig(const QByteArray& content)
@@ -166,7 +142,7 @@ void tst_BadConfig::dialogOpensWithWhatLoaded()
     DiagnosticsConfigParse* parser = DiagnosticsConfigParse::GetInstance();
     QVERIFY(parser);
     QCOMPARE(parser->LoadFile("DiagnosisConfig.xml"), loadResult);
-    PluginFixture::releaseSingletons();
+    PluginLifetime::releaseSingletons();
 
     // The service loads the file again when Init creates it; the dialog shows what that load kept.
     m_pPlugin = new DiagnosticsUIPlugin;

@@ -13,6 +13,7 @@
 #include "DiagnosticsValueLabel.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
+#include "PluginLifetime.h"
 #include "tst_uiplugin_session.h"
 
 namespace
@@ -82,7 +83,7 @@ void tst_DialogReading::cleanup()
 {
     HostCore::unloadTranslations();
     QApplication::setFont(QFont());
-    PluginFixture::releaseSingletons();
+    PluginLifetime::releaseSingletons();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

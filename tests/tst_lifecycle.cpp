@@ -25,6 +25,8 @@
 #include "HostCore.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
+#include "PluginLifetime.h"
+#include "QuietLog.h"
 #include "tst_uiplugin_session.h"
 
 namespace
@@ -59,17 +61,6 @@ void drain()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Tens of thousands of plugin log lines would drown the test output, and so would the offscreen
-// platform's note on every fixed-size frame; other warnings still pass.
-QtMessageHandler g_previousHandler = nullptr;
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtDebugMsg || message.contains(QLatin1String("does not support propagateSizeHints")))
-        return;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
 }
 
 // Fires the five handled events in bursts from a thread of the test, as fast as the library takes
@@ -193,8 +184,6 @@ class tst_Lifecycle : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -210,41 +199,19 @@ private:
     QString deviceTabValue(const QString& itemName) const;
     void checkAvailability(bool cdma, bool available);
 
+    QuietLog m_quiet;
     QWidget* m_pHost = nullptr;
     DiagnosticsUIPlugin* m_pPlugin = nullptr;
 };
 
-void tst_Lifecycle::initTestCase()
-{
-    g_previousHandler = qInstallMessageHandler(quietHandler);
-}
-
-void tst_Lifecycle::cleanupTestCase()
-{
-    qInstallMessageHandler(g_previousHandler);
-}
-
 void tst_Lifecycle::init()
 {
-    HostCore::unloadTranslations();
-    m_pHost = new QWidget;
-    m_pHost->resize(800, 600);
-    m_pHost->show();
+    m_pHost = PluginLifetime::openHost();
 }
 
 void tst_Lifecycle::cleanup()
 {
-    // A failed check may leave the plugin behind.
-    if (m_pPlugin) {
-        m_pPlugin->UnSDKRegisterEvent();
-        delete m_pPlugin;
-        m_pPlugin = nullptr;
-    }
-    delete m_pHost;
-    m_pHost = nullptr;
-    PluginFixture::releaseSingletons();
-    drain();
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    PluginLifetime::close(m_pPlugin, m_pHost);
 }
 
 bool tst_Lifecycle::showWindow()

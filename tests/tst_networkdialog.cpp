@@ -14,6 +14,7 @@
 #include "LogCapture.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
+#include "PluginLifetime.h"
 #include "tst_uiplugin_session.h"
 
 namespace
@@ -144,7 +145,7 @@ void tst_NetworkDialog::cleanup()
 {
     HostCore::unloadTranslations();
     QApplication::setLayoutDirection(Qt::LeftToRight);
-    PluginFixture::releaseSingletons();
+    PluginLifetime::releaseSingletons();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

@@ -18,6 +18,7 @@
 #include "LogCapture.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
+#include "PluginLifetime.h"
 #include "tst_uiplugin_session.h"
 
 namespace
@@ -90,7 +91,7 @@ void tst_NetworkDialogExport::init()
 void tst_NetworkDialogExport::cleanup()
 {
     HostCore::unloadTranslations();
-    PluginFixture::releaseSingletons();
+    PluginLifetime::releaseSingletons();
     m_dir.reset();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
 #include "host/HostPluginInterfaces.h"
+#include "PluginLifetime.h"
 #include "tst_uiplugin_session.h"
 
 class tst_UIPlugin : public QObject
@@ -59,7 +60,7 @@ void tst_UIPlugin::init()
 
 void tst_UIPlugin::cleanup()
 {
-    PluginFixture::releaseSingletons();
+    PluginLifetime::releaseSingletons();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

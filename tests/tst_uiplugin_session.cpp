@@ -11,18 +11,9 @@
 #include <QRect>
 #include <QWidget>
 
-#include "DiagnosticsCdmaUI.h"
-#include "DiagnosticsConfigParse.h"
-#include "DiagnosticsUILogic.h"
 #include "DiagnosticsUIPlugin.h"
+#include "PluginLifetime.h"
 #include "host/ExtendDialog.h"
-
-namespace
-{
-// More than any suite takes: each release either counts down or deletes, and a deleted
-// singleton ignores the releases that follow.
-const int kReleaseRounds = 16;
-}
 
 QString PluginFixture::dataPath(const QString& name)
 {
@@ -44,16 +35,6 @@ bool PluginFixture::loadTranslations()
     return HostCore::loadTranslations(QStringLiteral(DIAG_PLUGIN_TEST_QM));
 }
 
-void PluginFixture::releaseSingletons()
-{
-    DiagnosticsCdmaUI::DestroyInstance();
-    // The service holds a reference on the parser: release it first.
-    for (int i = 0; i < kReleaseRounds; ++i)
-        DiagnosticsUILogic::Destroy();
-    for (int i = 0; i < kReleaseRounds; ++i)
-        DiagnosticsConfigParse::DestroyInstance();
-}
-
 PluginHarness::PluginHarness(const QString& config, const QString& profile)
 {
     PluginFixture::useConfig(config);
@@ -71,7 +52,7 @@ PluginHarness::~PluginHarness()
     m_pPlugin->UnSDKRegisterEvent();
     delete m_pPlugin;
     delete m_pHost;
-    PluginFixture::releaseSingletons();
+    PluginLifetime::releaseSingletons();
 }
 
 bool PluginHarness::showWindow()

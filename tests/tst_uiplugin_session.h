@@ -25,9 +25,6 @@ void useConfig(const QString& name);
 void useProfile(const QString& name);
 // Loads the suite's translation file (the keys mode of the host otherwise).
 bool loadTranslations();
-// Releases every reference the plugin classes hold on their singletons, so that the next Init
-// creates them afresh and reads the configuration selected then.
-void releaseSingletons();
 }
 
 // A plugin after Init, with a host main window to parent its dialogs.
