@@ -10,6 +10,7 @@ set(CDMA_RUN_DIR ${CMAKE_CURRENT_BINARY_DIR}/cdma_run)
 
 diag_add_test(tst_cdmaui
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_cdmaui.cpp ${CDMA_QM_FILES}
+        ${CMAKE_CURRENT_SOURCE_DIR}/common/MessageBoxCheck.cpp
     LIBS diagplugin_objects core_testhooks sdk Qt5::Widgets
     ENV DIAG_PLUGIN_LIBRARY_PATH=${DIAG_TEST_DATA_DIR}/cdma
         DIAG_DEVICE_PROFILE=${CDMA_RUN_DIR}/device.json

@@ -21,6 +21,7 @@ foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialog
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/common/PluginLifetime.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/common/MessageBoxCheck.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.h
             ${PLUGIN_QM_FILES}
         LIBS diagplugin_objects core_testhooks sdk_testhooks Qt5::Widgets

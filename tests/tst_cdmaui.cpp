@@ -7,6 +7,8 @@
 #include "HostCore.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
+#include "MessageBoxCheck.h"
+#include "SaveDialogDriver.h"
 #include "host/CommonUtils.h"
 #include "host/ExtendDialog.h"
 
@@ -85,58 +87,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-// Answers the file dialog the way a person would: picks the path (or cancels) and confirms an overwrite.
-class FileDialogAnswerer : public QObject
-{
-public:
-    FileDialogAnswerer(const QString& path, bool cancel) : m_path(path), m_cancel(cancel)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &FileDialogAnswerer::poll);
-        m_timer.start(20);
-    }
-
-    bool sawDialog = false;
-    QPointer<QWidget> parent;
-    QStringList filters;
-    QString directory;
-    QStringList selected;
-
-private:
-    void poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                QTimer::singleShot(0, yes, [yes] { yes->click(); });
-            return;
-        }
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog || m_answered == dialog)
-            return;
-        m_answered = dialog;
-        sawDialog = true;
-        parent = dialog->parentWidget();
-        filters = dialog->nameFilters();
-        directory = dialog->directory().absolutePath();
-        if (m_cancel) {
-            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-            return;
-        }
-        // Typed as a person would; selectFile() leaves a focused name field alone.
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (edit)
-            edit->setText(m_path);
-        QTimer::singleShot(0, dialog, [this, dialog] {
-            selected = dialog->selectedFiles();
-            static_cast<QDialog*>(dialog)->accept();
-        });
-    }
-
-    QString m_path;
-    bool m_cancel;
-    QTimer m_timer;
-    QPointer<QFileDialog> m_answered;
-};
 }
 
 class tst_CdmaUI : public QObject
@@ -191,7 +141,6 @@ private:
     QString valueText(const QString& key) const;
     QPushButton* button(const QString& name) const;
     QByteArray screenReport() const;
-    void verifyBox(const HostMessageRecord& box, QWidget* parent, const QString& caption, const QString& text);
 
     QJsonObject m_baseDevice;
     QHash<QString, QString> m_savedSettings;
@@ -314,22 +263,6 @@ QByteArray tst_CdmaUI::screenReport() const
     for (const QString& key : rowKeys())
         report += nameText(key) + QLatin1Char(' ') + valueText(key) + QStringLiteral("\n\n");
     return report.toUtf8();
-}
-
-void tst_CdmaUI::verifyBox(const HostMessageRecord& box, QWidget* parent, const QString& caption, const QString& text)
-{
-    QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.parent, parent);
-    QCOMPARE(box.caption, caption);
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.button0, QStringLiteral("IDS_OK"));
-    QVERIFY(box.button1.isEmpty());
-    QVERIFY(box.button2.isEmpty());
-    QVERIFY(box.modal);
-    QCOMPARE(box.flags, Qt::WindowFlags(Qt::WindowCloseButtonHint));
-    QVERIFY(!box.dialogRequested);
-    QVERIFY(box.detail.isNull());
-    QVERIFY(box.beep);
 }
 
 void tst_CdmaUI::initTestCase()
@@ -833,7 +766,7 @@ void tst_CdmaUI::exportLayout()
     QCOMPARE(written.count('\n'), 2 * shown.size());
     QVERIFY(log.untimedLines().contains(kLogPrefix + "saveFile: file writing success"));
     QCOMPARE(m_messages.size(), 1);
-    verifyBox(m_messages.at(0), main, QStringLiteral("IDS_PROMPT_CAPTION"), QStringLiteral("IDS_EXPORTSUCCESS_PROMPT"));
+    MessageBoxCheck::checkInformationBox(m_messages.at(0), main, QStringLiteral("IDS_PROMPT_CAPTION"), QStringLiteral("IDS_EXPORTSUCCESS_PROMPT"));
 }
 
 void tst_CdmaUI::exportLabelsAsShownValuesFresh()
@@ -930,7 +863,7 @@ void tst_CdmaUI::saveButtonFlow()
     QVERIFY(save);
     const QByteArray expected = screenReport();
 
-    FileDialogAnswerer answer(path, cancel);
+    SaveDialogDriver answer(path, cancel ? SaveDialogDriver::Answer::Cancel : SaveDialogDriver::Answer::Choose);
     LogCapture log;
     {
         std::unique_ptr<FileSizeLimit> limit;
@@ -941,12 +874,12 @@ void tst_CdmaUI::saveButtonFlow()
         save->click();
     }
 
-    QVERIFY(answer.sawDialog);
-    QCOMPARE(answer.parent.data(), main);
-    QCOMPARE(answer.filters, QStringList {QStringLiteral("Text Files (*.txt)")});
-    QCOMPARE(answer.directory, QDir(QDir::homePath()).absolutePath());
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.seenParent(), main);
+    QCOMPARE(answer.seenFilters(), QStringList {QStringLiteral("Text Files (*.txt)")});
+    QCOMPARE(answer.seenDirectory(), QDir(QDir::homePath()).absolutePath());
     if (!cancel)
-        QCOMPARE(answer.selected, QStringList {path});
+        QCOMPARE(answer.selectedFiles(), QStringList {path});
 
     if (written)
         QCOMPARE(readFile(path), expected);
@@ -962,7 +895,7 @@ void tst_CdmaUI::saveButtonFlow()
     } else {
         QCOMPARE(m_messages.size(), 1);
         const QString text = written ? QStringLiteral("IDS_EXPORTSUCCESS_PROMPT") : QStringLiteral("IDS_EXPORTFAILURE_PROMPT");
-        verifyBox(m_messages.at(0), main, caption, text);
+        MessageBoxCheck::checkInformationBox(m_messages.at(0), main, caption, text);
         QVERIFY(log.untimedLines().contains(kLogPrefix + logLine));
     }
 }

@@ -18,6 +18,7 @@
 #include "LogCapture.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
+#include "MessageBoxCheck.h"
 #include "PluginLifetime.h"
 #include "tst_uiplugin_session.h"
 
@@ -104,24 +105,14 @@ QPushButton* tst_NetworkDialogExport::saveButton(PluginHarness& harness)
 void tst_NetworkDialogExport::checkBox(const HostMessageRecord& record, PluginHarness& harness, bool success,
                                        bool translated)
 {
-    QCOMPARE(record.icon, QMessageBox::Information);
-    QCOMPARE(record.parent, harness.find<QWidget*>("DiagnosticsUIPlugin_widgetDiagnostic"));
+    QString caption = success ? QStringLiteral("IDS_PROMPT_CAPTION") : QStringLiteral("IDS_ERROR_CAPTION");
+    QString text = success ? QStringLiteral("IDS_EXPORTSUCCESS_PROMPT") : QStringLiteral("IDS_EXPORTFAILURE_PROMPT");
     if (translated) {
-        QCOMPARE(record.caption, success ? QStringLiteral("Hinweis") : QStringLiteral("Fehler"));
-        QCOMPARE(record.text, success ? QStringLiteral("Bericht gespeichert.") : QStringLiteral("Bericht nicht gespeichert."));
-    } else {
-        QCOMPARE(record.caption, success ? QStringLiteral("IDS_PROMPT_CAPTION") : QStringLiteral("IDS_ERROR_CAPTION"));
-        QCOMPARE(record.text, success ? QStringLiteral("IDS_EXPORTSUCCESS_PROMPT") : QStringLiteral("IDS_EXPORTFAILURE_PROMPT"));
+        caption = success ? QStringLiteral("Hinweis") : QStringLiteral("Fehler");
+        text = success ? QStringLiteral("Bericht gespeichert.") : QStringLiteral("Bericht nicht gespeichert.");
     }
-    // The host translates the button key itself.
-    QCOMPARE(record.button0, QStringLiteral("IDS_OK"));
-    QVERIFY(!record.button1.isNull() && record.button1.isEmpty());
-    QVERIFY(!record.button2.isNull() && record.button2.isEmpty());
-    QCOMPARE(record.modal, true);
-    QCOMPARE(record.flags, Qt::WindowFlags(Qt::WindowCloseButtonHint));
-    QCOMPARE(record.dialogRequested, false);
-    QVERIFY(record.detail.isNull());
-    QCOMPARE(record.beep, true);
+    MessageBoxCheck::checkInformationBox(record, harness.find<QWidget*>("DiagnosticsUIPlugin_widgetDiagnostic"),
+                                         caption, text);
 }
 
 void tst_NetworkDialogExport::exportFile_data()
@@ -194,9 +185,9 @@ void tst_NetworkDialogExport::saveCancelled()
     QVERIFY(harness.showWindow());
     MessageLog messages;
     CallTrace trace;
-    QScopedPointer<SaveDialogDriver> driver(SaveDialogDriver::cancelling());
+    SaveDialogDriver driver(QString(), SaveDialogDriver::Answer::Cancel);
     saveButton(harness)->click();
-    QVERIFY(driver->answered());
+    QVERIFY(driver.answered());
     QVERIFY(messages.records.isEmpty());
     QVERIFY(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     QCOMPARE(trace.count("DevSrv_GetImeiInfo"), 0);

@@ -4,10 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRect>
 #include <QWidget>
 
@@ -95,61 +91,4 @@ MessageLog::MessageLog()
 MessageLog::~MessageLog()
 {
     HostCore::setMessageSink(nullptr);
-}
-
-SaveDialogDriver::SaveDialogDriver(const QString& path) : m_strPath(path)
-{
-    connect(&m_fileDialogTimer, &QTimer::timeout, this, &SaveDialogDriver::answerFileDialog);
-    connect(&m_overwriteTimer, &QTimer::timeout, this, &SaveDialogDriver::answerOverwrite);
-    m_fileDialogTimer.start(20);
-    m_overwriteTimer.start(20);
-}
-
-SaveDialogDriver* SaveDialogDriver::cancelling()
-{
-    SaveDialogDriver* driver = new SaveDialogDriver(QString());
-    driver->m_bCancel = true;
-    return driver;
-}
-
-void SaveDialogDriver::answerFileDialog()
-{
-    if (m_bAnswered)
-        return;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        QFileDialog* dialog = qobject_cast<QFileDialog*>(window);
-        if (!dialog || !dialog->isVisible())
-            continue;
-        m_bAnswered = true;
-        m_fileDialogTimer.stop();
-        m_pSeenParent = dialog->parentWidget();
-        m_strSeenDirectory = dialog->directory().absolutePath();
-        m_seenFilters = dialog->nameFilters();
-        if (m_bCancel) {
-            dialog->reject();
-            return;
-        }
-        // Typed as a person would: the name box takes an absolute path as it is, even into a folder
-        // that does not exist (selectFile would try to change to that folder first).
-        QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name)
-            name->setText(m_strPath);
-        else
-            dialog->selectFile(m_strPath);
-        // accept() is protected in QFileDialog; through QDialog it still runs the file dialog's own.
-        static_cast<QDialog*>(dialog)->accept();
-        return;
-    }
-}
-
-void SaveDialogDriver::answerOverwrite()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        QMessageBox* box = qobject_cast<QMessageBox*>(window);
-        if (!box || !box->isVisible() || !box->button(QMessageBox::Yes))
-            continue;
-        m_bOverwriteConfirmed = true;
-        box->button(QMessageBox::Yes)->click();
-        return;
-    }
 }

@@ -1,16 +1,15 @@
 // Shared set-up of the plugin and network dialog suites: fixtures, a plugin with a host window,
-// the device call trace, recorded message boxes and a scripted save dialog.
+// the device call trace and recorded message boxes.
 #ifndef TST_UIPLUGIN_SESSION_H
 #define TST_UIPLUGIN_SESSION_H
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryFile>
-#include <QTimer>
 
 #include "HostCore.h"
+#include "SaveDialogDriver.h"
 
 class DiagnosticsUIPlugin;
 class ExtendDialog;
@@ -65,38 +64,6 @@ public:
     MessageLog();
     ~MessageLog();
     QList<HostMessageRecord> records;
-};
-
-// Answers the next save file dialog: chooses a path (confirming an overwrite) or cancels.
-class SaveDialogDriver : public QObject
-{
-    Q_OBJECT
-public:
-    explicit SaveDialogDriver(const QString& path);
-    static SaveDialogDriver* cancelling();
-
-    bool answered() const { return m_bAnswered; }
-    QWidget* seenParent() const { return m_pSeenParent; }
-    QString seenDirectory() const { return m_strSeenDirectory; }
-    QStringList seenFilters() const { return m_seenFilters; }
-    bool overwriteConfirmed() const { return m_bOverwriteConfirmed; }
-
-private slots:
-    void answerFileDialog();
-    void answerOverwrite();
-
-private:
-    QString m_strPath;
-    bool m_bCancel = false;
-    bool m_bAnswered = false;
-    bool m_bOverwriteConfirmed = false;
-    QWidget* m_pSeenParent = nullptr;
-    QString m_strSeenDirectory;
-    QStringList m_seenFilters;
-    // Two timers: a timer does not fire again inside its own slot, and the overwrite question
-    // runs its event loop inside the file dialog's accept().
-    QTimer m_fileDialogTimer;
-    QTimer m_overwriteTimer;
 };
 
 template <typename T> T PluginHarness::find(const QString& objectName) const
