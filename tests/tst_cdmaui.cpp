@@ -6,6 +6,7 @@
 #include "DiagnosticsValueLabel.h"
 #include "HostCore.h"
 #include "FileSizeLimit.h"
+#include "LayoutRow.h"
 #include "LogCapture.h"
 #include "MessageBoxCheck.h"
 #include "SaveDialogDriver.h"
@@ -590,15 +591,7 @@ void tst_CdmaUI::saveButtonRule()
     QVERIFY(openDialog());
     auto* bottom = mainWidget()->findChild<QHBoxLayout*>(QStringLiteral("DiagnosticsUIPlugin_hboxLayoutCdmaBottom"));
     QVERIFY(bottom);
-    QStringList items;
-    for (int i = 0; i < bottom->count(); ++i) {
-        QLayoutItem* item = bottom->itemAt(i);
-        if (item->widget())
-            items << item->widget()->objectName();
-        else if (item->spacerItem())
-            items << QStringLiteral("spacing %1").arg(item->spacerItem()->sizeHint().width());
-    }
-    QCOMPARE(items, bottomRow);
+    QCOMPARE(LayoutRow::names(bottom), bottomRow);
     QCOMPARE(bottom->alignment(), Qt::Alignment(Qt::AlignRight));
 }
 

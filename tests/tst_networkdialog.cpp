@@ -14,6 +14,7 @@
 #include "LogCapture.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
+#include "LayoutRow.h"
 #include "PluginLifetime.h"
 #include "tst_uiplugin_session.h"
 
@@ -33,20 +34,6 @@ QStringList formRows(QWidget* page)
         rows << (item && item->widget() ? item->widget()->objectName().mid(int(qstrlen(kPrefix))) : QString("?"));
     }
     return rows;
-}
-
-// The bottom row as names: buttons by object name, spacings as "spacing <width>".
-QStringList bottomRow(QLayout* layout)
-{
-    QStringList items;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget())
-            items << item->widget()->objectName();
-        else if (item->spacerItem())
-            items << QStringLiteral("spacing %1").arg(item->spacerItem()->sizeHint().width());
-    }
-    return items;
 }
 
 // The labels a page's form holds, row by row, as pointers: which label of a name it took counts.
@@ -257,7 +244,7 @@ void tst_NetworkDialog::saveButtonRule()
                             "DiagnosticsUIPlugin_pushButtonCancel"};
     if (save)
         expected.prepend("DiagnosticsUIPlugin_pushButtonSave");
-    QCOMPARE(bottomRow(bottom), expected);
+    QCOMPARE(LayoutRow::names(bottom), expected);
     QCOMPARE(bottom->contentsMargins(), QMargins(0, 0, 15, 0));
     QCOMPARE(bottom->alignment(), Qt::Alignment(Qt::AlignRight));
 }
