@@ -1,12 +1,10 @@
 // Tests of the host translation service: translated, missing and "keys" answers, and the staged English.
 #include "HostCore.h"
+#include "TranslationKeys.h"
 #include "host/Change.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
-#include <QSet>
 #include <QtTest>
 
 class tst_CoreChange : public QObject
@@ -113,23 +111,11 @@ void tst_CoreChange::englishCoversEveryKeyInUse()
 
 QStringList tst_CoreChange::keysInUse()
 {
-    const QRegularExpression quotedKey(QStringLiteral("\"(IDS_[A-Z0-9_]+)\""));
-    QSet<QString> keys;
-    QStringList files{QStringLiteral(DIAG_SOURCE_DIR "/plugins/DiagnosisPlugin/DiagnosisConfig.xml")};
-    QDirIterator sources(QStringLiteral(DIAG_SOURCE_DIR "/src/DiagnosisPlugin"), {"*.cpp", "*.h"});
-    while (sources.hasNext())
-        files.append(sources.next());
-    for (const QString& path : files) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        auto matches = quotedKey.globalMatch(QString::fromUtf8(file.readAll()));
-        while (matches.hasNext())
-            keys.insert(matches.next().captured(1));
-    }
-    QStringList sorted(keys.begin(), keys.end());
-    sorted.sort();
-    return sorted;
+    QStringList keys = TranslationKeys::inSources(QStringLiteral(DIAG_SOURCE_DIR "/src/DiagnosisPlugin"))
+        + TranslationKeys::quotedIn(QStringLiteral(DIAG_SOURCE_DIR "/plugins/DiagnosisPlugin/DiagnosisConfig.xml"));
+    keys.sort();
+    keys.removeDuplicates();
+    return keys;
 }
 
 QTEST_MAIN(tst_CoreChange)

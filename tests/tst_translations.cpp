@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
+
+#include "TranslationKeys.h"
 
 namespace
 {
@@ -119,31 +120,6 @@ TsFile readTs(const QString& path)
     return file;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Keys in the plugin's own code: string literals that are a whole resource key.
-QStringList keysInCode()
-{
-    static const QRegularExpression literal(QStringLiteral("\"(IDS_[A-Za-z0-9_]*)\""));
-    QStringList keys;
-    const QDir folder(QStringLiteral(DIAG_SOURCE_DIR "/src/DiagnosisPlugin"));
-    const QStringList sources = folder.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name);
-    for (const QString& name : sources) {
-        const QString code = QString::fromUtf8(readAll(folder.filePath(name)));
-        QRegularExpressionMatchIterator it = literal.globalMatch(code);
-        while (it.hasNext()) {
-            const QString key = it.next().captured(1);
-            if (isKey(key))
-                keys.append(key);
-        }
-    }
-    return keys;
-}
-
 // Keys the shipped configuration names: the labels of its tabs and rows.
 QStringList keysInConfiguration(QString* error)
 {
@@ -214,7 +190,7 @@ void tst_Translations::initTestCase()
     QString error;
     const QStringList fromConfiguration = keysInConfiguration(&error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    const QStringList fromCode = keysInCode();
+    const QStringList fromCode = TranslationKeys::inSources(QStringLiteral(DIAG_SOURCE_DIR "/src/DiagnosisPlugin"));
     // A scan that finds nothing would pass every check below without looking at anything.
     QVERIFY(fromCode.contains(QStringLiteral("IDS_MAINFRM_UNKNOWN")));
     QVERIFY(fromCode.contains(QStringLiteral("IDS_PLUGIN_NAME")));
