@@ -7,6 +7,8 @@
 #include "DialupUIServicePlugin.h"
 #include "at/AtBackend.h"
 #include "at/AtModem.h"
+#include "DeviceBuffer.h"
+#include "EventLog.h"
 #include "ModemSim.h"
 #include "NetConnectSettingPlugin.h"
 #include "SimDevice.h"
@@ -18,9 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 using Lines = QList<QByteArray>;
 using Call = std::function<QByteArray()>;
@@ -30,8 +30,6 @@ Q_DECLARE_METATYPE(Setup)
 
 namespace
 {
-
-const char kUntouched = '#';
 
 QByteArray result(int code, const QList<QByteArray>& values)
 {
@@ -46,37 +44,15 @@ QByteArray num(long value)
     return QByteArray::number(qlonglong(value));
 }
 
-// The text of a buffer up to its NUL, or all of it; '#' marks bytes the library left alone.
-QByteArray text(const char* buffer, int size)
+EventLog& events()
 {
-    return QByteArray(buffer, int(strnlen(buffer, size_t(size))));
-}
-
-template <int N>
-struct Buffer
-{
-    char bytes[N];
-    Buffer() { std::memset(bytes, kUntouched, N); }
-};
-
-struct Events
-{
-    std::mutex mutex;
-    std::vector<int> codes;
-    std::vector<std::thread::id> threads;
-};
-
-Events& events()
-{
-    static Events instance;
+    static EventLog instance;
     return instance;
 }
 
 int record(int event, void*)
 {
-    std::lock_guard<std::mutex> lock(events().mutex);
-    events().codes.push_back(event);
-    events().threads.push_back(std::this_thread::get_id());
+    events().add(event);
     return 1;
 }
 
@@ -94,16 +70,6 @@ QStringList linesOf(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QStringList();
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// "6000 6601": the events delivered so far, in order.
-QByteArray codesSoFar()
-{
-    std::lock_guard<std::mutex> lock(events().mutex);
-    QByteArray codes;
-    for (const int code : events().codes)
-        codes += (codes.isEmpty() ? "" : " ") + QByteArray::number(code);
-    return codes;
 }
 
 } // namespace
@@ -165,9 +131,7 @@ void tst_AtDevice::init()
     qputenv("DIAG_AT_REUSE_MS", "60000");
     qputenv("DIAG_AT_READING_MS", "0");
     qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/host.json");
-    std::lock_guard<std::mutex> lock(events().mutex);
-    events().codes.clear();
-    events().threads.clear();
+    events().clear();
 }
 
 void tst_AtDevice::cleanup()
@@ -706,13 +670,11 @@ void tst_AtDevice::eventsOnTheLibraryThread()
     QCOMPARE(KORA_DevSrv_RegisterDevMgrCallback(record), 0);
     QCOMPARE(KORA_DevSrv_RegisterDevInitEventCallback(record), 0);
     SimDevice_WaitIdle();
-    QCOMPARE(codesSoFar(), QByteArray("6000"));
+    QCOMPARE(events().joined(), QByteArray("6000"));
 
     m_sim->hangUp();
-    QTRY_COMPARE(codesSoFar(), QByteArray("6000 6601"));
-    std::lock_guard<std::mutex> lock(events().mutex);
-    for (const std::thread::id& thread : events().threads)
-        QVERIFY(thread != std::this_thread::get_id());
+    QTRY_COMPARE(events().joined(), QByteArray("6000 6601"));
+    QVERIFY(!events().cameOn(std::this_thread::get_id()));
 }
 
 void tst_AtDevice::tenTimeoutsMakeTheDeviceUnavailable()
@@ -724,10 +686,10 @@ void tst_AtDevice::tenTimeoutsMakeTheDeviceUnavailable()
     for (int i = 0; i < 9; ++i)
         QVERIFY(KORA_NetSrv_GetRowRSSI(&rssi) != 0);
     SimDevice_WaitIdle();
-    QCOMPARE(codesSoFar(), QByteArray("6000"));
+    QCOMPARE(events().joined(), QByteArray("6000"));
     QVERIFY(KORA_NetSrv_GetRowRSSI(&rssi) != 0);
     SimDevice_WaitIdle();
-    QCOMPARE(codesSoFar(), QByteArray("6000 6601"));
+    QCOMPARE(events().joined(), QByteArray("6000 6601"));
     int status = 0;
     QVERIFY(KORA_DevSrv_GetDevStatus(&status) != 0);
 
@@ -735,7 +697,7 @@ void tst_AtDevice::tenTimeoutsMakeTheDeviceUnavailable()
     m_sim->setSilent(false);
     QTRY_VERIFY(KORA_NetSrv_GetRowRSSI(&rssi) == 0);
     SimDevice_WaitIdle();
-    QCOMPARE(codesSoFar(), QByteArray("6000 6601 6000"));
+    QCOMPARE(events().joined(), QByteArray("6000 6601 6000"));
 }
 
 void tst_AtDevice::missingPortFails()

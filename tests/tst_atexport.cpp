@@ -4,6 +4,7 @@
 // in the variable gives the report of a device that answers nothing. --modem on a port that cannot be
 // used (missing, not a terminal, held by another program that takes no lock) is bad input: one line,
 // status 2. A modem that answers nothing says so.
+#include "HostExport.h"
 #include "ModemSim.h"
 
 #include <QtTest>
@@ -18,20 +19,9 @@
 namespace
 {
 
-QString hostProgram()
-{
-    return QStringLiteral(DIAG_STAGE_DIR "/bin/diagnostics-host");
-}
-
 QString fixture(const char* name)
 {
     return QStringLiteral(DIAG_TEST_DATA_DIR "/at/") + QLatin1String(name);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -62,7 +52,7 @@ private:
 
 void tst_AtExport::initTestCase()
 {
-    QVERIFY2(QFileInfo(hostProgram()).isExecutable(), qPrintable(hostProgram()));
+    QVERIFY2(QFileInfo(HostExport::program()).isExecutable(), qPrintable(HostExport::program()));
     QVERIFY(m_home.isValid());
 }
 
@@ -142,12 +132,9 @@ void tst_AtExport::exportMatchesGolden()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY2(process.exitCode() == 0, errors.right(2000).constData());
 
-    const QList<QByteArray> actual = readAll(out).split('\n');
-    const QList<QByteArray> expected = readAll(golden).split('\n');
-    QVERIFY(expected.size() > 1);
-    for (int i = 0; i < qMin(actual.size(), expected.size()); ++i)
-        QCOMPARE(QString::fromUtf8(actual.at(i)), QString::fromUtf8(expected.at(i)));
-    QCOMPARE(actual.size(), expected.size());
+    HostExport::compareWithGolden(out, golden);
+    if (QTest::currentTestFailed())
+        return;
     if (!port.startsWith(QLatin1String("/nonexistent")))
         QVERIFY(m_sim->receivedCount("ATE0") >= 1);
 }
@@ -167,7 +154,7 @@ QProcessEnvironment tst_AtExport::hostEnvironment() const
 bool tst_AtExport::runHost(const QProcessEnvironment& environment, const QStringList& arguments, QProcess* process)
 {
     process->setProcessEnvironment(environment);
-    process->start(hostProgram(), arguments);
+    process->start(HostExport::program(), arguments);
     return process->waitForStarted(10000) && process->waitForFinished(90000);
 }
 

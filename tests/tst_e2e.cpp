@@ -1,5 +1,7 @@
 // End-to-end runs of the staged diagnostics-host: it loads the plugin, drives Save through the file
 // dialog and the message box, and the exported file must match the golden file byte for byte.
+#include "HostExport.h"
+
 #include <QtTest>
 
 #include <QDir>
@@ -16,11 +18,6 @@ namespace
 {
 const char kOutMarker[] = "@OUT";
 
-QString hostProgram()
-{
-    return QStringLiteral(DIAG_STAGE_DIR "/bin/diagnostics-host");
-}
-
 QString device(const char* name)
 {
     return QStringLiteral(DIAG_SOURCE_DIR "/examples/devices/") + QLatin1String(name);
@@ -34,12 +31,6 @@ QString fixture(const char* name)
 QString englishQm()
 {
     return QStringLiteral(DIAG_STAGE_DIR "/translations/DiagnosisPlugin_en.qm");
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct HostRun
@@ -111,7 +102,7 @@ private:
 
 void tst_E2e::initTestCase()
 {
-    QVERIFY2(QFileInfo(hostProgram()).isExecutable(), qPrintable(hostProgram()));
+    QVERIFY2(QFileInfo(HostExport::program()).isExecutable(), qPrintable(HostExport::program()));
     QVERIFY(m_home.isValid());
 }
 
@@ -138,7 +129,7 @@ HostRun tst_E2e::runHost(const QStringList& arguments, const QProcessEnvironment
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(hostProgram(), arguments);
+    process.start(HostExport::program(), arguments);
     HostRun run;
     // The host's own watchdog ends a hung run after 20 s; this is only the last resort.
     run.finished = process.waitForStarted(10000) && process.waitForFinished(60000);
@@ -214,9 +205,9 @@ void tst_E2e::exportMatchesGolden()
     const HostRun run = runHost(arguments << QStringLiteral("--export") << out);
     QVERIFY(run.finished);
     QVERIFY(!run.crashed);
-    const QByteArray expected = readAll(golden);
+    const QByteArray expected = HostExport::readAll(golden);
     QVERIFY2(!expected.isEmpty(), qPrintable(golden));
-    compareText(readAll(out), expected);
+    compareText(HostExport::readAll(out), expected);
     QVERIFY2(run.status == 0, run.describe().constData());
     QVERIFY(run.hostLines().isEmpty());
 }
@@ -234,7 +225,7 @@ void tst_E2e::exportReplacesExistingFile()
     QVERIFY(run.finished);
     QVERIFY(!run.crashed);
     QVERIFY2(run.status == 0, run.describe().constData());
-    compareText(readAll(out), readAll(fixture("lte.txt")));
+    compareText(HostExport::readAll(out), HostExport::readAll(fixture("lte.txt")));
 }
 
 void tst_E2e::exportToMissingFolderFails()
@@ -391,7 +382,7 @@ QImage tst_E2e::screenshotOf(const QStringList& arguments, const char* name)
         qWarning("%s", run.describe().constData());
         return QImage();
     }
-    if (!readAll(out).startsWith("\x89PNG\r\n\x1a\n"))
+    if (!HostExport::readAll(out).startsWith("\x89PNG\r\n\x1a\n"))
         return QImage();
     return QImage(out, "PNG");
 }
@@ -518,7 +509,7 @@ void tst_E2e::runWithoutDisplayPrintsExport()
                                 environment);
     QVERIFY(run.finished);
     QVERIFY(!run.crashed);
-    compareText(run.out, readAll(fixture("wcdma.txt")));
+    compareText(run.out, HostExport::readAll(fixture("wcdma.txt")));
     QVERIFY2(run.status == 0, run.describe().constData());
 
     const QStringList lines = run.hostLines();

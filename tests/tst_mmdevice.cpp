@@ -2,6 +2,8 @@
 // KORA_ functions must answer its values, say failure (not a stale or made-up value) while ModemManager
 // is missing, keep answering while the daemon is frozen (no call waits on D-Bus), follow a change the
 // modem reports, and give the device events 6000 and 6601 as the modem comes and goes.
+#include "DeviceBuffer.h"
+#include "EventLog.h"
 #include "MmTestBed.h"
 #include "host/kora_sdk.h"
 
@@ -9,7 +11,6 @@
 
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,45 +20,16 @@ Q_DECLARE_METATYPE(Call)
 namespace
 {
 
-const char kUntouched = '#';
-
 QByteArray result(int code, const QByteArray& value = QByteArray())
 {
     return QByteArray::number(code) + ':' + value;
 }
 
-QByteArray text(const char* buffer, int size)
-{
-    return QByteArray(buffer, int(strnlen(buffer, size_t(size))));
-}
-
-template <int N>
-struct Buffer
-{
-    char bytes[N];
-    Buffer() { std::memset(bytes, kUntouched, N); }
-};
-
-struct Events
-{
-    std::mutex mutex;
-    std::vector<int> codes;
-    std::vector<std::thread::id> threads;
-
-    std::vector<int> received()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return codes;
-    }
-};
-
-Events g_events;
+EventLog g_events;
 
 int onEvent(int event, void*)
 {
-    std::lock_guard<std::mutex> lock(g_events.mutex);
-    g_events.codes.push_back(event);
-    g_events.threads.push_back(std::this_thread::get_id());
+    g_events.add(event);
     return 0;
 }
 
@@ -235,18 +207,15 @@ void tst_MmDevice::failsWithoutModemManager()
     QCOMPARE(KORA_DevSrv_RegisterDevMgrCallback(onEvent), 0);
     for (const auto& call : valueCalls())
         QVERIFY2(!call.second().startsWith("0:"), call.first.constData());
-    QVERIFY(g_events.received().empty());
+    QVERIFY(g_events.codes().empty());
 }
 
 void tst_MmDevice::modemAppears()
 {
     QString error;
     QVERIFY2(m_bed->startModemManager(fixture("lte-modem.json"), &error), qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(g_events.received() == std::vector<int>{6000}, 10000);
-    {
-        std::lock_guard<std::mutex> lock(g_events.mutex);
-        QVERIFY(g_events.threads.front() != std::this_thread::get_id());
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(g_events.codes() == std::vector<int>{6000}, 10000);
+    QVERIFY(!g_events.cameOn(std::this_thread::get_id()));
     QCOMPARE(deviceName(), QByteArray("0:LT4G-M2"));
     QVERIFY2(m_bed->enableModem(&error), qPrintable(error));
     m_enabled = true;
@@ -368,7 +337,7 @@ void tst_MmDevice::modemGoes()
     QVERIFY(m_enabled);
     QCOMPARE(deviceName(), QByteArray("0:LT4G-M2"));
     m_bed->stopModemManager();
-    QTRY_VERIFY_WITH_TIMEOUT(g_events.received() == (std::vector<int>{6000, 6601}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(g_events.codes() == (std::vector<int>{6000, 6601}), 10000);
     for (const auto& call : valueCalls())
         QVERIFY2(!call.second().startsWith("0:"), call.first.constData());
 }

@@ -2,6 +2,7 @@
 // DIAG_MODEM_PORT=mm) must match the golden report byte for byte, status bar included; a modem number
 // ModemManager does not have, and ModemManager not running, give the all-Unknown report and one line
 // on standard error saying why, and the host still succeeds.
+#include "HostExport.h"
 #include "MmTestBed.h"
 
 #include <QtTest>
@@ -14,20 +15,9 @@
 namespace
 {
 
-QString hostProgram()
-{
-    return QStringLiteral(DIAG_STAGE_DIR "/bin/diagnostics-host");
-}
-
 QString fixture(const char* name)
 {
     return QStringLiteral(DIAG_TEST_DATA_DIR "/mm/") + QLatin1String(name);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<QByteArray> libraryLines(const QByteArray& errors)
@@ -56,7 +46,6 @@ private slots:
 private:
     // Runs an export; returns the host's standard error.
     QByteArray runExport(const QString& modem, bool byOption, const QString& out);
-    void compareWithGolden(const QString& out, const QString& golden);
 
     QTemporaryDir m_home;
     std::unique_ptr<MmTestBed> m_bed;
@@ -64,7 +53,7 @@ private:
 
 void tst_MmExport::initTestCase()
 {
-    QVERIFY2(QFileInfo(hostProgram()).isExecutable(), qPrintable(hostProgram()));
+    QVERIFY2(QFileInfo(HostExport::program()).isExecutable(), qPrintable(HostExport::program()));
     const QString missing = MmTestBed::missingProgram();
     if (!missing.isEmpty())
         QSKIP(qPrintable(missing + QStringLiteral(" is not installed (Debian: modemmanager, dbus, libglib2.0-bin)")));
@@ -99,23 +88,13 @@ QByteArray tst_MmExport::runExport(const QString& modem, bool byOption, const QS
 
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(hostProgram(), arguments);
+    process.start(HostExport::program(), arguments);
     if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
         return "host did not finish";
     const QByteArray errors = process.readAllStandardError();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return "host failed: " + errors.right(2000);
     return errors;
-}
-
-void tst_MmExport::compareWithGolden(const QString& out, const QString& golden)
-{
-    const QList<QByteArray> actual = readAll(out).split('\n');
-    const QList<QByteArray> expected = readAll(golden).split('\n');
-    QVERIFY(expected.size() > 1);
-    for (int i = 0; i < qMin(actual.size(), expected.size()); ++i)
-        QCOMPARE(QString::fromUtf8(actual.at(i)), QString::fromUtf8(expected.at(i)));
-    QCOMPARE(actual.size(), expected.size());
 }
 
 void tst_MmExport::exportMatchesGolden_data()
@@ -143,7 +122,7 @@ void tst_MmExport::exportMatchesGolden()
     const QString out = work.filePath(QStringLiteral("export.txt"));
     const QByteArray errors = runExport(modem, byOption, out);
     QVERIFY2(!errors.startsWith("host "), errors.constData());
-    compareWithGolden(out, golden);
+    HostExport::compareWithGolden(out, golden);
     QCOMPARE(libraryLines(errors), said.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{said});
 }
 
@@ -154,7 +133,7 @@ void tst_MmExport::withoutModemManager()
     const QString out = work.filePath(QStringLiteral("export.txt"));
     const QByteArray errors = runExport(QStringLiteral("mm"), true, out);
     QVERIFY2(!errors.startsWith("host "), errors.constData());
-    compareWithGolden(out, fixture("no-modem.txt"));
+    HostExport::compareWithGolden(out, fixture("no-modem.txt"));
     QCOMPARE(libraryLines(errors), QList<QByteArray>{"device library: ModemManager is not running on the session bus"});
 }
 
