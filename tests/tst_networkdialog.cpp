@@ -68,6 +68,8 @@ private slots:
     void cleanup();
 
     void widgetTree();
+    void widgetProperties_data();
+    void widgetProperties();
     void translatedTexts();
     void saveButtonRule_data();
     void saveButtonRule();
@@ -144,10 +146,6 @@ void tst_NetworkDialog::widgetTree()
     QVERIFY(frame);
     QCOMPARE(frame->parentWidget(), harness.host());
     QVERIFY(frame->isVisible());
-    QCOMPARE(frame->windowTitle(), QStringLiteral("IDS_PLUGIN_NAME"));
-    QCOMPARE(frame->windowModality(), Qt::WindowModal);
-    QCOMPARE(frame->minimumSize(), QSize(500, 426));
-    QCOMPARE(frame->maximumSize(), QSize(500, 426));
     QVERIFY(frame->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(frame->windowFlags() & Qt::WindowCloseButtonHint);
 
@@ -155,7 +153,6 @@ void tst_NetworkDialog::widgetTree()
     QVERIFY(main);
     QTabWidget* tabWidget = main->findChild<QTabWidget*>("DiagnosticsUIPlugin_tabWidgetDiag");
     QVERIFY(tabWidget);
-    QCOMPARE(tabWidget->maximumSize(), QSize(490, 365));
 
     // The hidden first tab gets no page; the shown ones keep the file order.
     QStringList titles, pages;
@@ -174,26 +171,14 @@ void tst_NetworkDialog::widgetTree()
     QWidget* device = tabWidget->widget(0);
     QCOMPARE(formRows(device), QStringList({"IMEI", "Software version", "Fireware version"}));
     QLabel* imeiName = label(harness, "IMEI", false);
-    QCOMPARE(imeiName->text(), QStringLiteral("IDS_DIAG_IMEI"));
-    QCOMPARE(imeiName->minimumWidth(), 230);
-    QCOMPARE(imeiName->maximumWidth(), 230);
+    QVERIFY(imeiName);
     QCOMPARE(imeiName->parentWidget(), device);
-    QVERIFY(label(harness, "IMEI")->wordWrap());
-
-    // The first page is filled at once; the others wait until they are shown.
-    QCOMPARE(value(harness, "IMEI"), QStringLiteral("356938035643809"));
-    QCOMPARE(value(harness, "Software version"), QStringLiteral("1.2"));
-    QCOMPARE(value(harness, "Fireware version"), QStringLiteral("FW-1.0"));
-    QCOMPARE(value(harness, "APN"), QString());
-    QCOMPARE(value(harness, "Network name"), QString());
+    QVERIFY(label(harness, "IMEI"));
 
     QPushButton* cancel = main->findChild<QPushButton*>("DiagnosticsUIPlugin_pushButtonCancel");
     QPushButton* refresh = main->findChild<QPushButton*>("DiagnosticsUIPlugin_pushButtonRefresh");
     QPushButton* save = main->findChild<QPushButton*>("DiagnosticsUIPlugin_pushButtonSave");
     QVERIFY(cancel && refresh && save);
-    QCOMPARE(cancel->text(), QStringLiteral("IDS_MAINFRM_CANCEL_PROMPT"));
-    QCOMPARE(refresh->text(), QStringLiteral("IDS_MAINFRM_REFRESH_PROMPT"));
-    QCOMPARE(save->text(), QStringLiteral("IDS_MAINFRM_SAVE_PROMPT"));
     QCOMPARE(frame->focusWidget(), static_cast<QWidget*>(cancel));
 
     QLayout* mainLayout = main->layout();
@@ -204,6 +189,54 @@ void tst_NetworkDialog::widgetTree()
     QCOMPARE(top->objectName(), QStringLiteral("DiagnosticsUIPlugin_hboxLayoutTop"));
     QCOMPARE(top->itemAt(0)->widget(), static_cast<QWidget*>(tabWidget));
     QCOMPARE(mainLayout->itemAt(1)->layout()->objectName(), QStringLiteral("DiagnosticsUIPlugin_hboxLayoutBottom"));
+}
+
+// The properties each widget of the basic tree is built with; "" names the frame itself.
+void tst_NetworkDialog::widgetProperties_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+
+    const auto add = [](const char* objectName, const char* property, const QVariant& expected) {
+        QTest::addRow("%s %s", *objectName ? objectName : "frame", property)
+            << QString::fromUtf8(objectName) << QByteArray(property) << expected;
+    };
+    add("", "windowTitle", QStringLiteral("IDS_PLUGIN_NAME"));
+    add("", "windowModality", QVariant::fromValue(Qt::WindowModal));
+    add("", "minimumSize", QSize(500, 426));
+    add("", "maximumSize", QSize(500, 426));
+    add("DiagnosticsUIPlugin_tabWidgetDiag", "maximumSize", QSize(490, 365));
+    add("DiagnosticsUIPlugin_labelIMEI", "text", QStringLiteral("IDS_DIAG_IMEI"));
+    add("DiagnosticsUIPlugin_labelIMEI", "minimumWidth", 230);
+    add("DiagnosticsUIPlugin_labelIMEI", "maximumWidth", 230);
+    add("DiagnosticsUIPlugin_labelIMEIValue", "wordWrap", true);
+    // The first page is filled at once; the others wait until they are shown.
+    add("DiagnosticsUIPlugin_labelIMEIValue", "text", QStringLiteral("356938035643809"));
+    add("DiagnosticsUIPlugin_labelSoftware versionValue", "text", QStringLiteral("1.2"));
+    add("DiagnosticsUIPlugin_labelFireware versionValue", "text", QStringLiteral("FW-1.0"));
+    add("DiagnosticsUIPlugin_labelAPNValue", "text", QString());
+    add("DiagnosticsUIPlugin_labelNetwork nameValue", "text", QString());
+    add("DiagnosticsUIPlugin_pushButtonCancel", "text", QStringLiteral("IDS_MAINFRM_CANCEL_PROMPT"));
+    add("DiagnosticsUIPlugin_pushButtonRefresh", "text", QStringLiteral("IDS_MAINFRM_REFRESH_PROMPT"));
+    add("DiagnosticsUIPlugin_pushButtonSave", "text", QStringLiteral("IDS_MAINFRM_SAVE_PROMPT"));
+}
+
+void tst_NetworkDialog::widgetProperties()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+
+    PluginHarness harness("config-basic", "wcdma");
+    QVERIFY(harness.showWindow());
+    ExtendDialog* frame = harness.frame();
+    QVERIFY(frame);
+    QWidget* widget = objectName.isEmpty() ? frame : frame->findChild<QWidget*>(objectName);
+    QVERIFY2(widget, qPrintable(objectName));
+    const QVariant actual = widget->property(property.constData());
+    QVERIFY2(actual.isValid(), property.constData());
+    QCOMPARE(actual, expected);
 }
 
 void tst_NetworkDialog::translatedTexts()
