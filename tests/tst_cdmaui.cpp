@@ -90,6 +90,10 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 }
 
+// The ways a person or the host closes the dialog.
+enum class CloseWay { CancelButton, FrameClosed, CloseCdmaDiagWidget, EscapeKey };
+Q_DECLARE_METATYPE(CloseWay)
+
 class tst_CdmaUI : public QObject
 {
     Q_OBJECT
@@ -111,6 +115,8 @@ private slots:
     void relabel();
     void refreshRereadsValuesKeepsRows();
     void widgetTree();
+    void widgetProperties_data();
+    void widgetProperties();
     void saveButtonRule_data();
     void saveButtonRule();
     void zeroRows();
@@ -141,7 +147,6 @@ private:
     QString nameText(const QString& key) const;
     QString valueText(const QString& key) const;
     QPushButton* button(const QString& name) const;
-    QByteArray screenReport() const;
 
     QJsonObject m_baseDevice;
     QHash<QString, QString> m_savedSettings;
@@ -256,14 +261,6 @@ QPushButton* tst_CdmaUI::button(const QString& name) const
 {
     QWidget* main = mainWidget();
     return main ? main->findChild<QPushButton*>(QStringLiteral("DiagnosticsUIPlugin_pushButtonCdma") + name) : nullptr;
-}
-
-QByteArray tst_CdmaUI::screenReport() const
-{
-    QString report;
-    for (const QString& key : rowKeys())
-        report += nameText(key) + QLatin1Char(' ') + valueText(key) + QStringLiteral("\n\n");
-    return report.toUtf8();
 }
 
 void tst_CdmaUI::initTestCase()
@@ -521,7 +518,6 @@ void tst_CdmaUI::widgetTree()
     ExtendDialog* dialog = frame();
     QVERIFY(dialog);
     QCOMPARE(dialog->parentWidget(), m_parent);
-    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(m_cdma->visible());
@@ -541,11 +537,8 @@ void tst_CdmaUI::widgetTree()
     auto* rows = qobject_cast<QFrame*>(top->itemAt(0)->widget());
     QVERIFY(rows);
     QCOMPARE(rows->objectName(), QStringLiteral("DiagnosticsUIPlugin_frameCdmaDiag"));
+    // frameStyle is no Qt property, so it is checked here rather than in widgetProperties.
     QCOMPARE(rows->frameStyle(), 1);
-    QCOMPARE(rows->minimumWidth(), 420);
-    QCOMPARE(rows->maximumWidth(), 420);
-    QCOMPARE(rows->minimumHeight(), 35 * kConfiguredRows.size());
-    QCOMPARE(rows->maximumHeight(), 35 * kConfiguredRows.size());
     auto* form = qobject_cast<QFormLayout*>(rows->layout());
     QVERIFY(form);
     QCOMPARE(form->verticalSpacing(), 20);
@@ -561,10 +554,45 @@ void tst_CdmaUI::widgetTree()
         QCOMPARE(value->minimumHeight(), rowHeight);
         QCOMPARE(value->maximumHeight(), rowHeight);
     }
+}
 
-    QCOMPARE(button("Save")->text(), QStringLiteral("IDS_MAINFRM_SAVE_PROMPT"));
-    QCOMPARE(button("Refresh")->text(), QStringLiteral("IDS_MAINFRM_REFRESH_PROMPT"));
-    QCOMPARE(button("Cancel")->text(), QStringLiteral("IDS_MAINFRM_CANCEL_PROMPT"));
+// The properties each widget of the dialog is built with; "" names the frame itself.
+void tst_CdmaUI::widgetProperties_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+
+    const auto add = [](const char* objectName, const char* property, const QVariant& expected) {
+        QTest::addRow("%s %s", *objectName ? objectName : "frame", property)
+            << QString::fromUtf8(objectName) << QByteArray(property) << expected;
+    };
+    add("", "windowModality", QVariant::fromValue(Qt::WindowModal));
+    add("DiagnosticsUIPlugin_frameCdmaDiag", "minimumWidth", 420);
+    add("DiagnosticsUIPlugin_frameCdmaDiag", "maximumWidth", 420);
+    // 35 pixels for each of the ten configured rows.
+    add("DiagnosticsUIPlugin_frameCdmaDiag", "minimumHeight", 350);
+    add("DiagnosticsUIPlugin_frameCdmaDiag", "maximumHeight", 350);
+    add("DiagnosticsUIPlugin_pushButtonCdmaSave", "text", QStringLiteral("IDS_MAINFRM_SAVE_PROMPT"));
+    add("DiagnosticsUIPlugin_pushButtonCdmaRefresh", "text", QStringLiteral("IDS_MAINFRM_REFRESH_PROMPT"));
+    add("DiagnosticsUIPlugin_pushButtonCdmaCancel", "text", QStringLiteral("IDS_MAINFRM_CANCEL_PROMPT"));
+}
+
+void tst_CdmaUI::widgetProperties()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+
+    QCOMPARE(kConfiguredRows.size(), 10);
+    QVERIFY(openDialog());
+    ExtendDialog* dialog = frame();
+    QVERIFY(dialog);
+    QWidget* widget = objectName.isEmpty() ? dialog : dialog->findChild<QWidget*>(objectName);
+    QVERIFY2(widget, qPrintable(objectName));
+    const QVariant actual = widget->property(property.constData());
+    QVERIFY2(actual.isValid(), property.constData());
+    QCOMPARE(actual, expected);
 }
 
 void tst_CdmaUI::saveButtonRule_data()
@@ -626,16 +654,16 @@ void tst_CdmaUI::valuesSelectableAndCopied()
 
 void tst_CdmaUI::closeWays_data()
 {
-    QTest::addColumn<int>("way");
-    QTest::newRow("Cancel button") << 0;
-    QTest::newRow("frame closed (title bar button)") << 1;
-    QTest::newRow("CloseCdmaDiagWidget") << 2;
-    QTest::newRow("Escape key") << 3;
+    QTest::addColumn<CloseWay>("way");
+    QTest::newRow("Cancel button") << CloseWay::CancelButton;
+    QTest::newRow("frame closed (title bar button)") << CloseWay::FrameClosed;
+    QTest::newRow("CloseCdmaDiagWidget") << CloseWay::CloseCdmaDiagWidget;
+    QTest::newRow("Escape key") << CloseWay::EscapeKey;
 }
 
 void tst_CdmaUI::closeWays()
 {
-    QFETCH(int, way);
+    QFETCH(CloseWay, way);
     QVERIFY(openDialog());
     QPointer<ExtendDialog> dialog = frame();
     QVERIFY(dialog);
@@ -643,16 +671,16 @@ void tst_CdmaUI::closeWays()
 
     LogCapture log;
     switch (way) {
-    case 0:
+    case CloseWay::CancelButton:
         QTest::mouseClick(button("Cancel"), Qt::LeftButton);
         break;
-    case 1:
+    case CloseWay::FrameClosed:
         dialog->close();
         break;
-    case 2:
+    case CloseWay::CloseCdmaDiagWidget:
         QVERIFY(m_cdma->CloseCdmaDiagWidget());
         break;
-    default:
+    case CloseWay::EscapeKey:
         QTest::keyClick(dialog, Qt::Key_Escape);
         break;
     }
@@ -854,7 +882,17 @@ void tst_CdmaUI::saveButtonFlow()
     QWidget* main = mainWidget();
     QPushButton* save = button(QStringLiteral("Save"));
     QVERIFY(save);
-    const QByteArray expected = screenReport();
+    // The report of the fixture device with every configured row, as the dialog shows it.
+    const QByteArray expected("IDS_MAINFRM_SIM_MESSAGE_CONTENT_PROMPT 3/50\n\n"
+                              "IDS_MAINFRM_SIM_CONTACT_CONTENT 12/250\n\n"
+                              "IDS_MAINFRM_NV_MESSAGE_CONTENT 7/100\n\n"
+                              "IDS_MAINFRM_IMSI 310004123456789\n\n"
+                              "IDS_MAINFRM_FIRMWARE_VERSION FW1.0\n\n"
+                              "IDS_MAINFRM_VOLTAGE 3700\n\n"
+                              "IDS_DIAGNOSE_PRL_VER PRL-51\n\n"
+                              "IDS_NUM_CARRIERS_PROMPT 2\n\n"
+                              "IDS_MAINFRM_PESN 80A1B2C3\n\n"
+                              "IDS_DIAGNOSE_MEID A0000012345678\n\n");
 
     SaveDialogDriver answer(path, cancel ? SaveDialogDriver::Answer::Cancel : SaveDialogDriver::Answer::Choose);
     LogCapture log;
