@@ -15,6 +15,11 @@
 
 using Lines = QList<QByteArray>;
 Q_DECLARE_METATYPE(Lines)
+Q_DECLARE_METATYPE(AtResultCode::Kind)
+
+// The signal measurements whose reported index converts to a level.
+enum class Measurement { Rscp, EcNo, Rsrp, Rsrq };
+Q_DECLARE_METATYPE(Measurement)
 
 namespace
 {
@@ -30,6 +35,21 @@ QByteArray join(const QList<QByteArray>& parts)
 QByteArray num(int value)
 {
     return QByteArray::number(value);
+}
+
+bool (*converter(Measurement kind))(int, short*)
+{
+    switch (kind) {
+    case Measurement::Rscp:
+        return AtMapping::rscpDbm;
+    case Measurement::EcNo:
+        return AtMapping::ecnoDb;
+    case Measurement::Rsrp:
+        return AtMapping::rsrpDbm;
+    case Measurement::Rsrq:
+        break;
+    }
+    return AtMapping::rsrqDb;
 }
 
 // Most parsers are compared through one summary text, "field|field|...", or "fail".
@@ -103,14 +123,14 @@ void tst_AtParse::splitter()
 void tst_AtParse::finalResult_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<AtResultCode::Kind>("kind");
     QTest::addColumn<int>("code");
 
-    const int none = int(AtResultCode::Kind::None);
-    const int ok = int(AtResultCode::Kind::Ok);
-    const int error = int(AtResultCode::Kind::Error);
-    const int cme = int(AtResultCode::Kind::CmeError);
-    const int cms = int(AtResultCode::Kind::CmsError);
+    const AtResultCode::Kind none = AtResultCode::Kind::None;
+    const AtResultCode::Kind ok = AtResultCode::Kind::Ok;
+    const AtResultCode::Kind error = AtResultCode::Kind::Error;
+    const AtResultCode::Kind cme = AtResultCode::Kind::CmeError;
+    const AtResultCode::Kind cms = AtResultCode::Kind::CmsError;
     QTest::newRow("OK") << QByteArray("OK") << ok << -1;
     QTest::newRow("ERROR") << QByteArray("ERROR") << error << -1;
     QTest::newRow("NO CARRIER") << QByteArray("NO CARRIER") << error << -1;
@@ -129,10 +149,10 @@ void tst_AtParse::finalResult_data()
 void tst_AtParse::finalResult()
 {
     QFETCH(QByteArray, line);
-    QFETCH(int, kind);
+    QFETCH(AtResultCode::Kind, kind);
     QFETCH(int, code);
     const AtResultCode::Result result = AtResultCode::classify(line);
-    QCOMPARE(int(result.kind), kind);
+    QCOMPARE(result.kind, kind);
     QCOMPARE(result.code, code);
 }
 
@@ -498,41 +518,40 @@ void tst_AtParse::iccid()
 
 void tst_AtParse::measurements_data()
 {
-    QTest::addColumn<int>("kind"); // 0 RSCP, 1 Ec/No, 2 RSRP, 3 RSRQ
+    QTest::addColumn<Measurement>("kind");
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("known");
     QTest::addColumn<int>("value");
 
-    QTest::newRow("RSCP 0") << 0 << 0 << true << -121;
-    QTest::newRow("RSCP 1") << 0 << 1 << true << -120;
-    QTest::newRow("RSCP 40") << 0 << 40 << true << -81;
-    QTest::newRow("RSCP 96") << 0 << 96 << true << -25;
-    QTest::newRow("RSCP 97") << 0 << 97 << false << 0;
-    QTest::newRow("RSCP 255") << 0 << 255 << false << 0;
-    QTest::newRow("Ec/No 0") << 1 << 0 << true << -25;
-    QTest::newRow("Ec/No 36 (-6.5 dB)") << 1 << 36 << true << -7;
-    QTest::newRow("Ec/No 37") << 1 << 37 << true << -6;
-    QTest::newRow("Ec/No 49") << 1 << 49 << true << 0;
-    QTest::newRow("Ec/No 255") << 1 << 255 << false << 0;
-    QTest::newRow("RSRP 0") << 2 << 0 << true << -141;
-    QTest::newRow("RSRP 47") << 2 << 47 << true << -94;
-    QTest::newRow("RSRP 97") << 2 << 97 << true << -44;
-    QTest::newRow("RSRP 255") << 2 << 255 << false << 0;
-    QTest::newRow("RSRQ 0") << 3 << 0 << true << -20;
-    QTest::newRow("RSRQ 22") << 3 << 22 << true << -9;
-    QTest::newRow("RSRQ 34") << 3 << 34 << true << -3;
-    QTest::newRow("RSRQ 255") << 3 << 255 << false << 0;
+    QTest::newRow("RSCP 0") << Measurement::Rscp << 0 << true << -121;
+    QTest::newRow("RSCP 1") << Measurement::Rscp << 1 << true << -120;
+    QTest::newRow("RSCP 40") << Measurement::Rscp << 40 << true << -81;
+    QTest::newRow("RSCP 96") << Measurement::Rscp << 96 << true << -25;
+    QTest::newRow("RSCP 97") << Measurement::Rscp << 97 << false << 0;
+    QTest::newRow("RSCP 255") << Measurement::Rscp << 255 << false << 0;
+    QTest::newRow("Ec/No 0") << Measurement::EcNo << 0 << true << -25;
+    QTest::newRow("Ec/No 36 (-6.5 dB)") << Measurement::EcNo << 36 << true << -7;
+    QTest::newRow("Ec/No 37") << Measurement::EcNo << 37 << true << -6;
+    QTest::newRow("Ec/No 49") << Measurement::EcNo << 49 << true << 0;
+    QTest::newRow("Ec/No 255") << Measurement::EcNo << 255 << false << 0;
+    QTest::newRow("RSRP 0") << Measurement::Rsrp << 0 << true << -141;
+    QTest::newRow("RSRP 47") << Measurement::Rsrp << 47 << true << -94;
+    QTest::newRow("RSRP 97") << Measurement::Rsrp << 97 << true << -44;
+    QTest::newRow("RSRP 255") << Measurement::Rsrp << 255 << false << 0;
+    QTest::newRow("RSRQ 0") << Measurement::Rsrq << 0 << true << -20;
+    QTest::newRow("RSRQ 22") << Measurement::Rsrq << 22 << true << -9;
+    QTest::newRow("RSRQ 34") << Measurement::Rsrq << 34 << true << -3;
+    QTest::newRow("RSRQ 255") << Measurement::Rsrq << 255 << false << 0;
 }
 
 void tst_AtParse::measurements()
 {
-    QFETCH(int, kind);
+    QFETCH(Measurement, kind);
     QFETCH(int, index);
     QFETCH(bool, known);
     QFETCH(int, value);
     short result = 0;
-    bool (*const convert[])(int, short*) = {AtMapping::rscpDbm, AtMapping::ecnoDb, AtMapping::rsrpDbm, AtMapping::rsrqDb};
-    QCOMPARE(convert[kind](index, &result), known);
+    QCOMPARE(converter(kind)(index, &result), known);
     QCOMPARE(int(result), value);
 }
 
