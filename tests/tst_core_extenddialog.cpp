@@ -10,9 +10,7 @@
 #include <QWindow>
 #include <QtTest>
 
-namespace
-{
-
+// The ways a frame gets closed.
 enum ClosePath
 {
     CloseCall,
@@ -22,8 +20,12 @@ enum ClosePath
     AcceptCall,
     DoneCall
 };
+Q_DECLARE_METATYPE(ClosePath)
 
-void closeBy(ExtendDialog* frame, int path)
+namespace
+{
+
+void closeBy(ExtendDialog* frame, ClosePath path)
 {
     switch (path) {
     case CloseCall:
@@ -95,7 +97,7 @@ void tst_CoreExtendDialog::holdsTheMainWidgetWithoutMargins()
 
 void tst_CoreExtendDialog::closePathsReportOnce_data()
 {
-    QTest::addColumn<int>("path");
+    QTest::addColumn<ClosePath>("path");
     QTest::addColumn<bool>("deleteOnClose");
     const struct
     {
@@ -104,14 +106,14 @@ void tst_CoreExtendDialog::closePathsReportOnce_data()
     } paths[] = {{"close()", CloseCall},   {"window close button", WindowCloseButton}, {"Escape", EscapeKey},
                  {"reject()", RejectCall}, {"accept()", AcceptCall},                  {"done()", DoneCall}};
     for (const auto& path : paths) {
-        QTest::addRow("%s, deleted on close", path.name) << int(path.path) << true;
-        QTest::addRow("%s, kept", path.name) << int(path.path) << false;
+        QTest::addRow("%s, deleted on close", path.name) << path.path << true;
+        QTest::addRow("%s, kept", path.name) << path.path << false;
     }
 }
 
 void tst_CoreExtendDialog::closePathsReportOnce()
 {
-    QFETCH(int, path);
+    QFETCH(ClosePath, path);
     QFETCH(bool, deleteOnClose);
     ExtendDialog* frame = newFrame();
     frame->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
