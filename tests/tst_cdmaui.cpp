@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "MessageBoxCheck.h"
 #include "SaveDialogDriver.h"
+#include "WidgetProperty.h"
 #include "host/CommonUtils.h"
 #include "host/ExtendDialog.h"
 
@@ -559,14 +560,8 @@ void tst_CdmaUI::widgetTree()
 // The properties each widget of the dialog is built with; "" names the frame itself.
 void tst_CdmaUI::widgetProperties_data()
 {
-    QTest::addColumn<QString>("objectName");
-    QTest::addColumn<QByteArray>("property");
-    QTest::addColumn<QVariant>("expected");
-
-    const auto add = [](const char* objectName, const char* property, const QVariant& expected) {
-        QTest::addRow("%s %s", *objectName ? objectName : "frame", property)
-            << QString::fromUtf8(objectName) << QByteArray(property) << expected;
-    };
+    WidgetProperty::addColumns();
+    const auto add = WidgetProperty::addRow;
     add("", "windowModality", QVariant::fromValue(Qt::WindowModal));
     add("DiagnosticsUIPlugin_frameCdmaDiag", "minimumWidth", 420);
     add("DiagnosticsUIPlugin_frameCdmaDiag", "maximumWidth", 420);
@@ -580,19 +575,11 @@ void tst_CdmaUI::widgetProperties_data()
 
 void tst_CdmaUI::widgetProperties()
 {
-    QFETCH(QString, objectName);
-    QFETCH(QByteArray, property);
-    QFETCH(QVariant, expected);
-
     QCOMPARE(kConfiguredRows.size(), 10);
     QVERIFY(openDialog());
     ExtendDialog* dialog = frame();
     QVERIFY(dialog);
-    QWidget* widget = objectName.isEmpty() ? dialog : dialog->findChild<QWidget*>(objectName);
-    QVERIFY2(widget, qPrintable(objectName));
-    const QVariant actual = widget->property(property.constData());
-    QVERIFY2(actual.isValid(), property.constData());
-    QCOMPARE(actual, expected);
+    WidgetProperty::check(dialog);
 }
 
 void tst_CdmaUI::saveButtonRule_data()

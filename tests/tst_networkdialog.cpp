@@ -16,6 +16,7 @@
 #include "host/ExtendDialog.h"
 #include "LayoutRow.h"
 #include "PluginLifetime.h"
+#include "WidgetProperty.h"
 #include "tst_uiplugin_session.h"
 
 namespace
@@ -194,14 +195,8 @@ void tst_NetworkDialog::widgetTree()
 // The properties each widget of the basic tree is built with; "" names the frame itself.
 void tst_NetworkDialog::widgetProperties_data()
 {
-    QTest::addColumn<QString>("objectName");
-    QTest::addColumn<QByteArray>("property");
-    QTest::addColumn<QVariant>("expected");
-
-    const auto add = [](const char* objectName, const char* property, const QVariant& expected) {
-        QTest::addRow("%s %s", *objectName ? objectName : "frame", property)
-            << QString::fromUtf8(objectName) << QByteArray(property) << expected;
-    };
+    WidgetProperty::addColumns();
+    const auto add = WidgetProperty::addRow;
     add("", "windowTitle", QStringLiteral("IDS_PLUGIN_NAME"));
     add("", "windowModality", QVariant::fromValue(Qt::WindowModal));
     add("", "minimumSize", QSize(500, 426));
@@ -224,19 +219,11 @@ void tst_NetworkDialog::widgetProperties_data()
 
 void tst_NetworkDialog::widgetProperties()
 {
-    QFETCH(QString, objectName);
-    QFETCH(QByteArray, property);
-    QFETCH(QVariant, expected);
-
     PluginHarness harness("config-basic", "wcdma");
     QVERIFY(harness.showWindow());
     ExtendDialog* frame = harness.frame();
     QVERIFY(frame);
-    QWidget* widget = objectName.isEmpty() ? frame : frame->findChild<QWidget*>(objectName);
-    QVERIFY2(widget, qPrintable(objectName));
-    const QVariant actual = widget->property(property.constData());
-    QVERIFY2(actual.isValid(), property.constData());
-    QCOMPARE(actual, expected);
+    WidgetProperty::check(frame);
 }
 
 void tst_NetworkDialog::translatedTexts()
