@@ -50,7 +50,13 @@ public:
     // What no standard AT command answers (customization name, carriers, voltage, PCI, PRL version).
     int notAvailable() const { return NotAvailable; }
 
+    // Locks, always in this order: m_mutex (the modem), m_eventMutex, then the event queue's own. The
+    // queue calls a callback with its lock released, and the callback may call back into this modem.
+    // Callable from any thread, a device event callback included.
     int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
+    // Once it returns, the callback is neither running (unless on this very thread) nor called again.
+    // It is removed before any lock is taken: removing waits for a running callback, which may itself
+    // be waiting for m_mutex or m_eventMutex inside this modem.
     int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
     // Called on the library's monitor thread: drops what arrives between commands, notices a port that
     // went away, reopens a port that came back while someone listens for events, and keeps the reading
