@@ -3,6 +3,7 @@
 #include "DiagnosticsCdmaUI.h"
 
 #include "DiagnosticsBusyCursor.h"
+#include "DiagnosticsCommon.h"
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsDialogFit.h"
 #include "DiagnosticsExportFile.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,8 +30,6 @@ static const char kSourcePath[] = "../../src/DiagnosisPlugin/DiagnosticsCdmaUI";
 
 namespace
 {
-const char kLabelPrefix[] = "DiagnosticsUIPlugin_label";
-const char kValueSuffix[] = "Value";
 const char kRoaming[] = "Roaming";
 const int kRowFrameWidth = 420;
 const int kRowFrameHeightPerRow = 35;
@@ -87,16 +85,6 @@ int rowIndex(const QString& key)
             return i;
     }
     return RowCount;
-}
-
-QString nameLabelObjectName(const QString& key)
-{
-    return QLatin1String(kLabelPrefix) + key;
-}
-
-QString valueLabelObjectName(const QString& key)
-{
-    return QLatin1String(kLabelPrefix) + key + QLatin1String(kValueSuffix);
 }
 }
 
@@ -220,15 +208,16 @@ int DiagnosticsCdmaUI::createCdmaDialog(QWidget* parent)
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_pDiagnosticsConfigParse) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Config instance is null");
-        return 13;
+        return DiagnosticsCommon::kResultMissing;
     }
 
     m_pExtendDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_DIALOG);
     if (!m_pExtendDialog) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed for main dialog");
-        return 13;
+        return DiagnosticsCommon::kResultMissing;
     }
-    watchFrame(m_pExtendDialog);
+    DiagnosticsCommon::watchFrame(this, m_pExtendDialog, &DiagnosticsCdmaUI::m_pExtendDialog,
+                                  &DiagnosticsCdmaUI::forgetDialog);
 
     m_pdialogCdmaDiagnostics = new QWidget(m_pExtendDialog);
     if (m_pdialogCdmaDiagnostics)
@@ -242,7 +231,7 @@ int DiagnosticsCdmaUI::createCdmaDialog(QWidget* parent)
     if (!m_pdialogCdmaDiagnostics || !m_pvboxLayoutCdmaMain || !m_phboxLayoutCdmaTop || !m_phboxLayoutCdmaBottom
         || !m_pframeCdmaDiag || !m_ppushButtonCdmaCancel || !m_ppushButtonCdmaRefresh) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed");
-        return 13;
+        return DiagnosticsCommon::kResultMissing;
     }
 
     m_pframeCdmaDiag->setFrameStyle(QFrame::Box);
@@ -262,7 +251,7 @@ int DiagnosticsCdmaUI::createCdmaDialog(QWidget* parent)
 
     if (createCdmaLabels() != 0) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: dynamic Tab creation Failed");
-        return 13;
+        return DiagnosticsCommon::kResultMissing;
     }
     m_pframeCdmaDiag->setFixedHeight(m_iLabelCount * kRowFrameHeightPerRow);
     m_pframeCdmaDiag->setFixedWidth(kRowFrameWidth);
@@ -272,7 +261,7 @@ int DiagnosticsCdmaUI::createCdmaDialog(QWidget* parent)
         m_ppushButtonCdmaSave = new QPushButton(m_pframeCdmaDiag);
         if (!m_ppushButtonCdmaSave) {
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of Save Button Failed");
-            return 13;
+            return DiagnosticsCommon::kResultMissing;
         }
         m_ppushButtonCdmaSave->setObjectName(QStringLiteral("DiagnosticsUIPlugin_pushButtonCdmaSave"));
         m_ppushButtonCdmaSave->setText(tr(QStringLiteral("IDS_MAINFRM_SAVE_PROMPT")));
@@ -302,7 +291,7 @@ int DiagnosticsCdmaUI::createCdmaLabels()
     if (!form || !m_plistCdma || !m_pframeCdmaDiag) {
         delete form;
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory allocation failed");
-        return 13;
+        return DiagnosticsCommon::kResultMissing;
     }
 
     const QList<QString> keys = *m_plistCdma;
@@ -315,7 +304,7 @@ int DiagnosticsCdmaUI::createCdmaLabels()
             delete form;
             delete nameLabel;
             delete valueLabel;
-            return 13;
+            return DiagnosticsCommon::kResultMissing;
         }
         const QString labelText = tr(key);
         nameLabel->setText(labelText);
@@ -325,10 +314,10 @@ int DiagnosticsCdmaUI::createCdmaLabels()
         CommonUtils::GetApplicationStringHeightAndWidth(labelText, textWidth, rowHeight);
 
         nameLabel->setMinimumSize(kNameLabelMinWidth, rowHeight);
-        nameLabel->setObjectName(nameLabelObjectName(key));
+        nameLabel->setObjectName(DiagnosticsCommon::nameLabelObjectName(key));
         valueLabel->setText(getLabelValuebyName(key));
         valueLabel->setFixedHeight(rowHeight);
-        valueLabel->setObjectName(valueLabelObjectName(key));
+        valueLabel->setObjectName(DiagnosticsCommon::valueLabelObjectName(key));
 
         form->addRow(nameLabel, valueLabel);
         form->setVerticalSpacing(kFormVerticalSpacing);
@@ -379,7 +368,7 @@ QString DiagnosticsCdmaUI::getLabelValue(QString key)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_pDiagnosticsUILogic)
-        return tr(QStringLiteral("IDS_MAINFRM_UNKNOWN"));
+        return tr(QLatin1String(DiagnosticsCommon::kUnknownKey));
 
     switch (rowIndex(key)) {
     case RowSimMessages:
@@ -409,7 +398,7 @@ QString DiagnosticsCdmaUI::getLabelValue(QString key)
     case RowMeid:
         return m_pDiagnosticsUILogic->GetMeid();
     default:
-        return tr(QStringLiteral("IDS_MAINFRM_UNKNOWN"));
+        return tr(QLatin1String(DiagnosticsCommon::kUnknownKey));
     }
 }
 
@@ -418,7 +407,7 @@ QString DiagnosticsCdmaUI::getLabelValuebyName(QString key)
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     const QString value = getLabelValue(key);
     if (value.isEmpty())
-        return tr(QStringLiteral("IDS_MAINFRM_UNKNOWN"));
+        return tr(QLatin1String(DiagnosticsCommon::kUnknownKey));
     return value;
 }
 
@@ -428,7 +417,8 @@ void DiagnosticsCdmaUI::changeSimString()
     relabelCardRow(QLatin1String(kCdmaRows[RowSimMessages].key));
     relabelCardRow(QLatin1String(kCdmaRows[RowSimContacts].key));
     if (m_bPesn) {
-        QLabel* esnLabel = findDialogLabel(nameLabelObjectName(QLatin1String(kCdmaRows[RowEsn].key)));
+        const QString esnKey = QLatin1String(kCdmaRows[RowEsn].key);
+        QLabel* esnLabel = findDialogLabel(DiagnosticsCommon::nameLabelObjectName(esnKey));
         if (esnLabel)
             esnLabel->setText(tr(QStringLiteral("IDS_MAINFRM_PESN")));
     }
@@ -436,7 +426,7 @@ void DiagnosticsCdmaUI::changeSimString()
 
 void DiagnosticsCdmaUI::relabelCardRow(const QString& key)
 {
-    QLabel* label = findDialogLabel(nameLabelObjectName(key));
+    QLabel* label = findDialogLabel(DiagnosticsCommon::nameLabelObjectName(key));
     if (!label)
         return;
     QString text = label->text();
@@ -456,19 +446,19 @@ int DiagnosticsCdmaUI::saveFile(QString path)
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_plistCdma || !m_pdialogCdmaDiagnostics) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: m_plistCdma/ m_pdialogCdmaDiagnostics is null");
-        return 13;
+        return DiagnosticsCommon::kResultMissing;
     }
 
     DiagnosticsExportFile file(path);
     if (!file.open()) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error in opening file");
-        return 3;
+        return DiagnosticsCommon::kResultFileError;
     }
 
     const QList<QString> keys = *m_plistCdma;
     for (const QString& key : keys) {
         const QString value = getLabelValuebyName(key);
-        const QLabel* nameLabel = findDialogLabel(nameLabelObjectName(key));
+        const QLabel* nameLabel = findDialogLabel(DiagnosticsCommon::nameLabelObjectName(key));
         const QString label = nameLabel ? nameLabel->text() : tr(key);
         file.writeLine(label + QLatin1Char(' ') + value);
         file.writeLine(QString());
@@ -477,7 +467,7 @@ int DiagnosticsCdmaUI::saveFile(QString path)
     // A write that failed part-way (a full disk) must not be reported as a saved report.
     if (!file.commit()) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error in writing file");
-        return 3;
+        return DiagnosticsCommon::kResultFileError;
     }
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: file writing success");
     showExportMessage(true);
@@ -488,9 +478,7 @@ void DiagnosticsCdmaUI::showExportMessage(bool success)
 {
     const QString caption = success ? tr(QStringLiteral("IDS_PROMPT_CAPTION")) : tr(QStringLiteral("IDS_ERROR_CAPTION"));
     const QString text = success ? tr(QStringLiteral("IDS_EXPORTSUCCESS_PROMPT")) : tr(QStringLiteral("IDS_EXPORTFAILURE_PROMPT"));
-    CommonUtils::ShowMessage(QMessageBox::Information, m_pdialogCdmaDiagnostics, caption, text,
-                             QStringLiteral("IDS_OK"), QString(""), QString(""), true, Qt::WindowCloseButtonHint,
-                             nullptr, QString(), true);
+    DiagnosticsCommon::showExportMessage(m_pdialogCdmaDiagnostics, caption, text);
 }
 
 void DiagnosticsCdmaUI::forgetDialog()
@@ -506,26 +494,9 @@ void DiagnosticsCdmaUI::forgetDialog()
     m_ppushButtonCdmaRefresh = nullptr;
 }
 
-void DiagnosticsCdmaUI::watchFrame(ExtendDialog* frame)
-{
-    // The frame can die without closing (its parent window deleted); drop the pointers with it.
-    connect(frame, &QObject::destroyed, this, [this](QObject* gone) {
-        if (gone == m_pExtendDialog)
-            forgetDialog();
-    });
-}
-
 void DiagnosticsCdmaUI::closeEarlierDialog()
 {
-    ExtendDialog* earlier = m_pExtendDialog;
-    if (!earlier)
-        return;
-    earlier->close();
-    if (m_pExtendDialog == earlier) {
-        // Its closing did not reach onDlgClose: cut it loose and delete it here.
-        disconnect(earlier, nullptr, this, nullptr);
-        earlier->deleteLater();
-    }
+    DiagnosticsCommon::closeEarlierFrame(this, &DiagnosticsCdmaUI::m_pExtendDialog);
 }
 
 void DiagnosticsCdmaUI::discardUnfinishedDialog()
@@ -565,7 +536,7 @@ void DiagnosticsCdmaUI::onRefreshClicked()
     const DiagnosticsBusyCursor busy;
     const QList<QString> keys = *m_plistCdma;
     for (const QString& key : keys) {
-        QLabel* valueLabel = findDialogLabel(valueLabelObjectName(key));
+        QLabel* valueLabel = findDialogLabel(DiagnosticsCommon::valueLabelObjectName(key));
         if (valueLabel)
             valueLabel->setText(getLabelValuebyName(key));
     }
@@ -574,13 +545,6 @@ void DiagnosticsCdmaUI::onRefreshClicked()
 void DiagnosticsCdmaUI::onDlgClose()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
-    // Act on the frame that closed, so an earlier frame's late close never drops the current one.
-    ExtendDialog* closed = qobject_cast<ExtendDialog*>(sender());
-    if (!closed)
-        closed = m_pExtendDialog;
-    if (!closed)
-        return;
-    closed->deleteLater();
-    if (closed == m_pExtendDialog)
+    if (DiagnosticsCommon::releaseClosedFrame(sender(), m_pExtendDialog))
         forgetDialog();
 }

@@ -53,7 +53,6 @@ private:
     QLabel* findDialogLabel(const QString& objectName) const;
     void showExportMessage(bool success);
     void forgetDialog();
-    void watchFrame(ExtendDialog* frame);
     void closeEarlierDialog();
     void discardUnfinishedDialog();
 

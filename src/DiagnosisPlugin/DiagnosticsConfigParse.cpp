@@ -2,6 +2,7 @@
 // hash that the dialogs read.
 #include "DiagnosticsConfigParse.h"
 
+#include "DiagnosticsCommon.h"
 #include "DiagnosticsLog.h"
 #include "host/CommonUtils.h"
 #include "host/kora_sdk.h"
@@ -24,14 +25,6 @@ namespace
 bool isShown(const QXmlStreamAttributes& attributes)
 {
     return attributes.value(QLatin1String("show")) != QLatin1String("false");
-}
-
-// The device may fill the whole buffer without a terminating NUL: never read past it.
-QByteArray boundedText(const char* buffer, int size)
-{
-    const void* end = std::memchr(buffer, '\0', static_cast<size_t>(size));
-    const int length = end ? static_cast<int>(static_cast<const char*>(end) - buffer) : size;
-    return QByteArray(buffer, length);
 }
 }
 
@@ -82,7 +75,7 @@ int DiagnosticsConfigParse::LoadFile(QString fileName)
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     const QString path = CommonUtils::GetPluginLibraryPath() + "/plugins/DiagnosisPlugin/" + fileName;
     if (!QFile::exists(path))
-        return 3;
+        return DiagnosticsCommon::kResultFileError;
 
     QFile file(path);
     // As bytes: the XML reader handles line ends itself, and a text-mode open would drop every 0x0D
@@ -90,12 +83,12 @@ int DiagnosticsConfigParse::LoadFile(QString fileName)
     if (!file.open(QIODevice::ReadOnly)) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error open file:%s",
                               path.toLocal8Bit().constData());
-        return 3;
+        return DiagnosticsCommon::kResultFileError;
     }
     QXmlStreamReader reader(&file);
     const bool ok = readFile(reader);
     file.close();
-    return ok ? 0 : 3;
+    return ok ? DiagnosticsCommon::kResultOk : DiagnosticsCommon::kResultFileError;
 }
 
 QList<TabDetails>* DiagnosticsConfigParse::GetTabInformation()
@@ -247,14 +240,14 @@ QString DiagnosticsConfigParse::getCustomizeName()
 
     DiagnosticsLog::write(kSourcePath, __func__,
                           "=======> %s: %s: %s: Calling KORA_DevSrv_getCustomizeName: %s",
-                          boundedText(szName, KORA_CUSTOMIZE_NAME_SIZE).constData());
+                          DiagnosticsCommon::boundedText(szName, KORA_CUSTOMIZE_NAME_SIZE).constData());
     const long ret = KORA_DevSrv_GetCustomizeName(szName);
     DiagnosticsLog::write(kSourcePath, __func__, "=======> %s: %s: %s: KORA_DevSrv_getCustomizeName returned %li",
                           ret);
     if (ret != 0)
         return result;
 
-    const QByteArray name = boundedText(szName, KORA_CUSTOMIZE_NAME_SIZE);
+    const QByteArray name = DiagnosticsCommon::boundedText(szName, KORA_CUSTOMIZE_NAME_SIZE);
     DiagnosticsLog::write(kSourcePath, __func__, "=======> %s: %s: %s: KORA_DevSrv_getCustomizeName success: %s",
                           name.constData());
     result = QString::fromLatin1(name);

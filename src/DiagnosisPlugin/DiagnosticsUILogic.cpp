@@ -2,6 +2,7 @@
 // every diagnostic value read from the device library or the host plugins into display text.
 #include "DiagnosticsUILogic.h"
 
+#include "DiagnosticsCommon.h"
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsLog.h"
 #include "host/CommonUtils.h"
@@ -22,13 +23,21 @@ int DiagnosticsUILogic::m_iInstanceCount = 0;
 namespace
 {
 
-const char kUnknownKey[] = "IDS_MAINFRM_UNKNOWN";
+// Device events the library gives no names; all that is known of each is which way it goes.
+const int kEventAvailable = 6000;
+const int kEventAvailableOther = 6011;
+const int kEventUnavailable = 6601;
+const int kEventUnavailableOther = 6603;
 
-// A device may fill a text buffer without a terminating NUL: the text never reaches past the buffer.
+// The library is allowed 64 bytes, which hold both addresses and their separator; the buffer is larger
+// so that a library writing past the size it was given still writes into it.
+const int kAddressBufferSize = 255;
+const int kAddressSizeGiven = 64;
+
 template <int N>
 QString bufferText(const char (&buffer)[N])
 {
-    return QString::fromLatin1(buffer, int(qstrnlen(buffer, N)));
+    return QString::fromLatin1(DiagnosticsCommon::boundedText(buffer, N));
 }
 
 // The bytes a log line shows for a text: the converted, bounded text, never the raw buffer.
@@ -47,7 +56,7 @@ QByteArray logText(const char (&buffer)[N])
 template <int N>
 QString localBufferText(const char (&buffer)[N])
 {
-    return QString::fromLocal8Bit(buffer, int(qstrnlen(buffer, N)));
+    return QString::fromLocal8Bit(DiagnosticsCommon::boundedText(buffer, N));
 }
 
 // The SMS centre number is UTF-16; it ends at the first zero code unit or at the buffer's end.
@@ -121,13 +130,13 @@ QString addressText(const char* function, AddressQuery query, const CallTrace& t
                     const QString& deviceName, const QString& profileName)
 {
     QString result;
-    char buffer[255];
+    char buffer[kAddressBufferSize];
     std::memset(buffer, 0, sizeof buffer);
     // A null text becomes the empty C string: QByteArray's data is always NUL-terminated.
     const QByteArray device = deviceName.toLatin1();
     const QByteArray profile = profileName.toLatin1();
     const long code = tracedCall(
-        function, trace, [&] { return query(device.constData(), profile.constData(), buffer, 64); },
+        function, trace, [&] { return query(device.constData(), profile.constData(), buffer, kAddressSizeGiven); },
         [&] { return logText(localBufferText(buffer)); });
     if (code == 0)
         result = localBufferText(buffer);
@@ -175,7 +184,7 @@ QString tdScdmaLevelText(int level)
         return QString::number(level - 116, 10) + QStringLiteral("dBm");
     if (level == 91)
         return QStringLiteral(">=-25dBm");
-    return QString::fromLatin1(kUnknownKey);
+    return QString::fromLatin1(DiagnosticsCommon::kUnknownKey);
 }
 
 QString pinStatusKey(unsigned status)
@@ -197,7 +206,7 @@ QString pinStatusKey(unsigned status)
     case 6:
         return QStringLiteral("IDS_LANG_PUK2_REQUIRED");
     default:
-        return QString::fromLatin1(kUnknownKey);
+        return QString::fromLatin1(DiagnosticsCommon::kUnknownKey);
     }
 }
 
@@ -296,12 +305,12 @@ int DiagnosticsUILogic::OnDevEvents(int event, void* data)
             emit _Instance->DeviceAvailable();
         break;
     }
-    case 6000:
-    case 6011:
+    case kEventAvailable:
+    case kEventAvailableOther:
         emit _Instance->DeviceAvailable();
         break;
-    case 6601:
-    case 6603:
+    case kEventUnavailable:
+    case kEventUnavailableOther:
         emit _Instance->DeviceUnavailable();
         break;
     default:
@@ -362,7 +371,7 @@ void DiagnosticsUILogic::switchCase(int code, QString* out)
         *out = QStringLiteral("IDS_LANG_ROAMING");
         break;
     default:
-        *out = QString::fromLatin1(kUnknownKey);
+        *out = QString::fromLatin1(DiagnosticsCommon::kUnknownKey);
         break;
     }
 }
@@ -416,7 +425,7 @@ QString DiagnosticsUILogic::GetPsAttachment()
     else if (state == 0)
         result = QStringLiteral("IDS_LANG_NOT_ATTACHED");
     else if (state == 255)
-        result = QString::fromLatin1(kUnknownKey);
+        result = QString::fromLatin1(DiagnosticsCommon::kUnknownKey);
     return result;
 }
 
@@ -537,7 +546,7 @@ QString DiagnosticsUILogic::returnString(int level)
         return QString::number(2 * level - 113, 10) + QStringLiteral("dBm");
     if (level == 31)
         return QStringLiteral(">= -51dBm");
-    return QString::fromLatin1(kUnknownKey);
+    return QString::fromLatin1(DiagnosticsCommon::kUnknownKey);
 }
 
 QString DiagnosticsUILogic::GetRSSI()
@@ -552,7 +561,7 @@ QString DiagnosticsUILogic::GetRSSI()
                                   "%s: %s: %s: KORA_NetSrv_GetRowRSSI(%d) success %li:"},
                                  [&] { return KORA_NetSrv_GetRowRSSI(&info); }, [&] { return int(info.sRSSI); });
     if (code != 0)
-        return QString::fromLatin1(kUnknownKey);
+        return QString::fromLatin1(DiagnosticsCommon::kUnknownKey);
     const int level = info.sRSSI;
     if (GetDeviceType() == QLatin1String("TD_SCDMA"))
         return tdScdmaLevelText(level);

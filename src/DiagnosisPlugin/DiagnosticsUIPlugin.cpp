@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -16,6 +15,7 @@
 
 #include "DiagnosticsBusyCursor.h"
 #include "DiagnosticsCdmaUI.h"
+#include "DiagnosticsCommon.h"
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsDialogFit.h"
 #include "DiagnosticsExportFile.h"
@@ -33,14 +33,19 @@ static const char kSourcePath[] = "../../src/DiagnosisPlugin/DiagnosticsUIPlugin
 namespace
 {
 const unsigned int kNotifyCloseDialog = 4100;
-const int kResultOk = 0;
-const int kResultFileError = 3;
-const int kResultMissing = 13;
 const int kSourceLineTabChange = 529;
 const int kSourceLineRefresh = 1174;
 
+// The frame's fixed size and what fits the tabs and the button row inside it.
+const int kFrameWidth = 500;
+const int kFrameHeight = 426;
+const int kTabsMaxWidth = 490;
+const int kTabsMaxHeight = 365;
+const int kNameLabelWidth = 230;
+const int kButtonSpacing = 26;
+const int kButtonRowRightMargin = 15;
+
 const char kNetworkStatusTab[] = "Network status";
-const char kUnknownKey[] = "IDS_MAINFRM_UNKNOWN";
 const char kPinNotInitializedKey[] = "IDS_LANG_PIN_NOT_INITIALIZED";
 const char kPinNotInitializedText[] = "the PIN doesn't Initialized";
 const char kSimPromptKey[] = "simmsgprompt";
@@ -49,16 +54,6 @@ const char kSimWording[] = "SIM/USIM";
 QString pageName(const QString& tabName)
 {
     return QStringLiteral("DiagnosticsUIPlugin_") + tabName + QStringLiteral("Tab");
-}
-
-QString nameLabelName(const QString& itemName)
-{
-    return QStringLiteral("DiagnosticsUIPlugin_label") + itemName;
-}
-
-QString valueLabelName(const QString& itemName)
-{
-    return nameLabelName(itemName) + QStringLiteral("Value");
 }
 
 // Rows that only mean something on one kind of network: the registration rows outside LTE,
@@ -336,14 +331,14 @@ bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
     // The CDMA dialog reference stays: Notify must still close that dialog, and destroy() release it.
     m_statusBarLookup = DiagnosticsUILogic::StatusBarLookup();
 
-    if (createDiagWidget(parent) != kResultOk) {
+    if (createDiagWidget(parent) != DiagnosticsCommon::kResultOk) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is failed");
         return false;
     }
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is successful");
     m_pdialogDiagnostics->setWindowTitle(tr(QStringLiteral("IDS_PLUGIN_NAME")));
     m_pdialogDiagnostics->setWindowModality(Qt::WindowModal);
-    m_pdialogDiagnostics->setFixedSize(500, 426);
+    m_pdialogDiagnostics->setFixedSize(kFrameWidth, kFrameHeight);
     DiagnosticsDialogFit::watchTabs(m_pdialogDiagnostics, m_ptabWidgetDiag);
     m_pdialogDiagnostics->show();
     CommonUtils::MoveCentre(m_pdialogDiagnostics);
@@ -356,13 +351,15 @@ int DiagnosticsUIPlugin::createDiagWidget(QWidget* parent)
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_pDiagnosticsConfigParse) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Config instance is null");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     m_pdialogDiagnostics = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_DIALOG);
     if (!m_pdialogDiagnostics) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed for main dialog");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
+    DiagnosticsCommon::watchFrame(this, m_pdialogDiagnostics, &DiagnosticsUIPlugin::m_pdialogDiagnostics,
+                                  &DiagnosticsUIPlugin::forgetDialogWidgets);
     m_pwidgetDiagnostic = new QWidget(m_pdialogDiagnostics);
     m_pdialogDiagnostics->AddMainWidget(m_pwidgetDiagnostic);
     m_ptabWidgetDiag = new QTabWidget(m_pwidgetDiagnostic);
@@ -370,21 +367,21 @@ int DiagnosticsUIPlugin::createDiagWidget(QWidget* parent)
     m_ppushButtonRefresh = new QPushButton(m_pwidgetDiagnostic);
     if (!m_pwidgetDiagnostic || !m_ptabWidgetDiag || !m_ppushButtonCancel || !m_ppushButtonRefresh) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     m_pwidgetDiagnostic->setObjectName(QStringLiteral("DiagnosticsUIPlugin_widgetDiagnostic"));
     m_ptabWidgetDiag->setObjectName(QStringLiteral("DiagnosticsUIPlugin_tabWidgetDiag"));
     m_ppushButtonCancel->setObjectName(QStringLiteral("DiagnosticsUIPlugin_pushButtonCancel"));
     m_ppushButtonRefresh->setObjectName(QStringLiteral("DiagnosticsUIPlugin_pushButtonRefresh"));
-    m_ptabWidgetDiag->setMaximumSize(490, 365);
+    m_ptabWidgetDiag->setMaximumSize(kTabsMaxWidth, kTabsMaxHeight);
 
-    if (dynamicTabCreation() != kResultOk) {
+    if (dynamicTabCreation() != DiagnosticsCommon::kResultOk) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: dynamic Tab creation Failed");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
-    if (applyDeviceCustomization() != kResultOk) {
+    if (applyDeviceCustomization() != DiagnosticsCommon::kResultOk) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Applying Device Customization Failed");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
 
     const QHash<QString, QString>* settings = m_pDiagnosticsConfigParse->GetSettingInformation();
@@ -393,7 +390,7 @@ int DiagnosticsUIPlugin::createDiagWidget(QWidget* parent)
         m_ppushButtonSave = new QPushButton(m_pwidgetDiagnostic);
         if (!m_ppushButtonSave) {
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of Save Button Failed");
-            return kResultMissing;
+            return DiagnosticsCommon::kResultMissing;
         }
         m_ppushButtonSave->setObjectName(QStringLiteral("DiagnosticsUIPlugin_pushButtonSave"));
         m_ppushButtonSave->setText(tr(QStringLiteral("IDS_MAINFRM_SAVE_PROMPT")));
@@ -408,24 +405,24 @@ int DiagnosticsUIPlugin::createDiagWidget(QWidget* parent)
     // Connected only now, so that adding the pages above never ran a tab switch.
     connect(m_ptabWidgetDiag, &QTabWidget::currentChanged, this, &DiagnosticsUIPlugin::onTabChange);
 
-    if (createLayout() == kResultOk)
-        return kResultOk;
+    if (createLayout() == DiagnosticsCommon::kResultOk)
+        return DiagnosticsCommon::kResultOk;
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Layout creation failed");
-    return kResultMissing;
+    return DiagnosticsCommon::kResultMissing;
 }
 
 int DiagnosticsUIPlugin::dynamicTabCreation()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
-    int result = kResultOk;
+    int result = DiagnosticsCommon::kResultOk;
     if (!m_pDiagnosticsConfigParse) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Config instance is null");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
     if (!tabs) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
 
     // One flag per configured tab; pages already in the tab widget keep their indices in front of
@@ -439,7 +436,7 @@ int DiagnosticsUIPlugin::dynamicTabCreation()
             continue;
         QWidget* page = m_ptabWidgetDiag ? new QWidget(m_ptabWidgetDiag) : nullptr;
         if (!page) {
-            result = kResultMissing;
+            result = DiagnosticsCommon::kResultMissing;
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tabWidget is null");
             break;
         }
@@ -451,9 +448,9 @@ int DiagnosticsUIPlugin::dynamicTabCreation()
         TabDetails& tab = (*tabs)[i];
         if (!tab.bShow)
             continue;
-        if (createTab(&tab) != kResultOk) {
+        if (createTab(&tab) != DiagnosticsCommon::kResultOk) {
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tab creation failed");
-            result = kResultMissing;
+            result = DiagnosticsCommon::kResultMissing;
             break;
         }
     }
@@ -467,22 +464,22 @@ int DiagnosticsUIPlugin::createTab(TabDetails* tab)
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_ptabWidgetDiag) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Diag widget is null");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     if (!tab) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Input Parameter has a problem");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(tab->strName));
     if (!page) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory Allocation Failed");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     QFormLayout* layout = new QFormLayout(page);
     if (!tab->pItemList) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Input Parameter has a problem");
         delete layout;
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     for (const TabItem& item : qAsConst(*tab->pItemList)) {
         if (!item.bShow)
@@ -494,12 +491,12 @@ int DiagnosticsUIPlugin::createTab(TabDetails* tab)
             delete layout;
             delete nameLabel;
             delete valueLabel;
-            return kResultMissing;
+            return DiagnosticsCommon::kResultMissing;
         }
         nameLabel->setText(tr(item.strResourceID));
-        nameLabel->setFixedWidth(230);
-        nameLabel->setObjectName(nameLabelName(item.strName));
-        valueLabel->setObjectName(valueLabelName(item.strName));
+        nameLabel->setFixedWidth(kNameLabelWidth);
+        nameLabel->setObjectName(DiagnosticsCommon::nameLabelObjectName(item.strName));
+        valueLabel->setObjectName(DiagnosticsCommon::valueLabelObjectName(item.strName));
         valueLabel->setWordWrap(true);
         layout->addRow(nameLabel, valueLabel);
     }
@@ -509,7 +506,7 @@ int DiagnosticsUIPlugin::createTab(TabDetails* tab)
         delete layout;
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: %s Tab creation successful",
                           qPrintable(tab->strName));
-    return kResultOk;
+    return DiagnosticsCommon::kResultOk;
 }
 
 int DiagnosticsUIPlugin::applyDeviceCustomization()
@@ -517,23 +514,23 @@ int DiagnosticsUIPlugin::applyDeviceCustomization()
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_pDiagnosticsConfigParse) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: config instance is NULL");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     const QHash<QString, QString>* customization = m_pDiagnosticsConfigParse->GetDeviceCustomizationInformation();
     if (!customization) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: No customization for Device: ");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     const QString prompt = customization->value(QLatin1String(kSimPromptKey));
     // No wording (none applies to this device, or an empty one) keeps the standard one: an empty
     // title would also match every tab on a tab switch.
     if (prompt == QLatin1String(kSimWording) || prompt.isEmpty()) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: No customization for Device: ");
-        return kResultOk;
+        return DiagnosticsCommon::kResultOk;
     }
     if (!m_ptabWidgetDiag) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tab widget is null: ");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
 
     int simTab = 0;
@@ -552,7 +549,7 @@ int DiagnosticsUIPlugin::applyDeviceCustomization()
         if (label)
             label->setText(label->text().replace(QLatin1String(kSimWording), prompt, Qt::CaseSensitive));
     }
-    return kResultOk;
+    return DiagnosticsCommon::kResultOk;
 }
 
 int DiagnosticsUIPlugin::createLayout()
@@ -564,7 +561,7 @@ int DiagnosticsUIPlugin::createLayout()
     if (!m_pvboxLayoutMain || !m_phboxLayoutTop || !m_phboxLayoutBottom || !m_pwidgetDiagnostic
         || !m_ppushButtonCancel) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Memory assignment Failed");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     m_pvboxLayoutMain->setObjectName(QStringLiteral("DiagnosticsUIPlugin_vboxLayoutMain"));
     m_phboxLayoutTop->setObjectName(QStringLiteral("DiagnosticsUIPlugin_hboxLayoutTop"));
@@ -577,16 +574,16 @@ int DiagnosticsUIPlugin::createLayout()
 
     if (m_ppushButtonSave)
         m_phboxLayoutBottom->addWidget(m_ppushButtonSave);
-    m_phboxLayoutBottom->addSpacing(26);
+    m_phboxLayoutBottom->addSpacing(kButtonSpacing);
     if (m_ppushButtonRefresh)
         m_phboxLayoutBottom->addWidget(m_ppushButtonRefresh);
-    m_phboxLayoutBottom->addSpacing(26);
+    m_phboxLayoutBottom->addSpacing(kButtonSpacing);
     m_phboxLayoutBottom->addWidget(m_ppushButtonCancel);
-    m_phboxLayoutBottom->setContentsMargins(0, 0, 15, 0);
+    m_phboxLayoutBottom->setContentsMargins(0, 0, kButtonRowRightMargin, 0);
     m_phboxLayoutBottom->setAlignment(Qt::AlignRight);
 
     m_ppushButtonCancel->setFocus();
-    return kResultOk;
+    return DiagnosticsCommon::kResultOk;
 }
 
 void DiagnosticsUIPlugin::setNewLayout(QWidget* page, QList<TabItem>* items, bool lte)
@@ -608,8 +605,8 @@ void DiagnosticsUIPlugin::setNewLayout(QWidget* page, QList<TabItem>* items, boo
     for (const TabItem& item : qAsConst(*items)) {
         if (!item.bShow)
             continue;
-        QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, nameLabelName(item.strName));
-        QLabel* valueLabel = findLabel(m_pwidgetDiagnostic, valueLabelName(item.strName));
+        QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, DiagnosticsCommon::nameLabelObjectName(item.strName));
+        QLabel* valueLabel = findLabel(m_pwidgetDiagnostic, DiagnosticsCommon::valueLabelObjectName(item.strName));
         if (!nameLabel || !valueLabel) {
             if (m_pLoadPass)
                 m_pLoadPass->rebuilt(page, items, lte, movedLabel, false);
@@ -638,7 +635,7 @@ void DiagnosticsUIPlugin::setNewLayout(QWidget* page, QList<TabItem>* items, boo
 
 QString DiagnosticsUIPlugin::unknownText()
 {
-    return tr(QLatin1String(kUnknownKey));
+    return tr(QLatin1String(DiagnosticsCommon::kUnknownKey));
 }
 
 void DiagnosticsUIPlugin::getValueLabelVal(QString tabName, QString itemName, QString* value)
@@ -722,7 +719,7 @@ QString DiagnosticsUIPlugin::getNetSetTabItemValue(QString itemName)
         return m_pDiagnosticsUILogic->GetSignalStrength();
     if (itemName == QLatin1String("RSSI")) {
         const QString rssi = m_pDiagnosticsUILogic->GetRSSI();
-        return rssi == QLatin1String(kUnknownKey) ? tr(rssi) : rssi;
+        return rssi == QLatin1String(DiagnosticsCommon::kUnknownKey) ? tr(rssi) : rssi;
     }
     if (itemName == QLatin1String("RSQUAL(BER)"))
         return m_pDiagnosticsUILogic->GetRSQUAL();
@@ -847,8 +844,9 @@ void DiagnosticsUIPlugin::onTabChange(int index)
             for (const TabItem& item : qAsConst(*tab.pItemList)) {
                 if (!item.bShow || !m_pwidgetDiagnostic)
                     continue;
-                QLabel* valueLabel = findLabel(m_pwidgetDiagnostic, valueLabelName(item.strName));
-                QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, nameLabelName(item.strName));
+                const QString valueName = DiagnosticsCommon::valueLabelObjectName(item.strName);
+                QLabel* valueLabel = findLabel(m_pwidgetDiagnostic, valueName);
+                QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, DiagnosticsCommon::nameLabelObjectName(item.strName));
                 if (!valueLabel || !nameLabel || !m_pDiagnosticsUILogic || !m_ptabWidgetDiag)
                     continue;
                 QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(tab.strName));
@@ -900,8 +898,8 @@ void DiagnosticsUIPlugin::onButtonRefreshClicked()
         QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(current->strName));
         if (!page)
             continue;
-        QLabel* valueLabel = findLabel(page, valueLabelName(item.strName));
-        QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, nameLabelName(item.strName));
+        QLabel* valueLabel = findLabel(page, DiagnosticsCommon::valueLabelObjectName(item.strName));
+        QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, DiagnosticsCommon::nameLabelObjectName(item.strName));
         if (!valueLabel || !nameLabel)
             continue;
         loadRow(*current, item, page, valueLabel, false);
@@ -918,31 +916,16 @@ void DiagnosticsUIPlugin::onButtonCancelClicked()
 void DiagnosticsUIPlugin::onDlgClose()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
-    // The host may have opened a newer dialog while this one was still up: delete the frame that
-    // closed, and forget the current frame only when it is that one.
-    ExtendDialog* closed = qobject_cast<ExtendDialog*>(sender());
-    if (!closed)
-        closed = m_pdialogDiagnostics;
-    if (!closed)
-        return;
-    closed->deleteLater();
-    if (closed == m_pdialogDiagnostics)
+    // The host may have opened a newer dialog while this one was still up.
+    if (DiagnosticsCommon::releaseClosedFrame(sender(), m_pdialogDiagnostics))
         forgetDialogWidgets();
 }
 
 void DiagnosticsUIPlugin::closeEarlierDialog()
 {
     // One network dialog at a time: an earlier one left open would drive the new one's widgets.
-    ExtendDialog* earlier = m_pdialogDiagnostics;
-    if (!earlier)
-        return;
-    earlier->close();
-    if (m_pdialogDiagnostics == earlier) {
-        // Its closing did not reach onDlgClose (a frame whose build failed): cut it loose and delete it.
-        disconnect(earlier, nullptr, this, nullptr);
-        earlier->deleteLater();
+    if (DiagnosticsCommon::closeEarlierFrame(this, &DiagnosticsUIPlugin::m_pdialogDiagnostics))
         forgetDialogWidgets();
-    }
 }
 
 void DiagnosticsUIPlugin::forgetDialogWidgets()
@@ -976,9 +959,7 @@ void DiagnosticsUIPlugin::onDeviceUnavailable()
 
 void DiagnosticsUIPlugin::showExportMessage(const QString& caption, const QString& text)
 {
-    CommonUtils::ShowMessage(QMessageBox::Information, m_pwidgetDiagnostic, caption, text, QStringLiteral("IDS_OK"),
-                             QLatin1String(""), QLatin1String(""), true, Qt::WindowCloseButtonHint, nullptr,
-                             QString(), true);
+    DiagnosticsCommon::showExportMessage(m_pwidgetDiagnostic, caption, text);
 }
 
 void DiagnosticsUIPlugin::onButtonSaveClicked()
@@ -994,7 +975,7 @@ void DiagnosticsUIPlugin::onButtonSaveClicked()
         return;
     if (withFrame && frame.data() != m_pdialogDiagnostics)
         return;
-    if (saveToFile(path) != kResultOk)
+    if (saveToFile(path) != DiagnosticsCommon::kResultOk)
         showExportMessage(tr(QStringLiteral("IDS_ERROR_CAPTION")), tr(QStringLiteral("IDS_EXPORTFAILURE_PROMPT")));
 }
 
@@ -1003,16 +984,16 @@ int DiagnosticsUIPlugin::saveToFile(QString path)
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     if (!m_pDiagnosticsConfigParse || !m_ptabWidgetDiag) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: ConfigInstance or m_ptabWidgetDiag is null");
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
     }
     const QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
     if (!tabs)
-        return kResultMissing;
+        return DiagnosticsCommon::kResultMissing;
 
     DiagnosticsExportFile file(path);
     if (!file.open()) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error in opening file");
-        return kResultFileError;
+        return DiagnosticsCommon::kResultFileError;
     }
     // Written from the configuration and fresh queries, not from the labels: pages never shown and
     // relabelled SIM wording make no difference to the file.
@@ -1036,9 +1017,9 @@ int DiagnosticsUIPlugin::saveToFile(QString path)
     // A write that failed part-way (a full disk) must not be reported as a saved report.
     if (!file.commit()) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error in writing file");
-        return kResultFileError;
+        return DiagnosticsCommon::kResultFileError;
     }
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: file writing success");
     showExportMessage(tr(QStringLiteral("IDS_PROMPT_CAPTION")), tr(QStringLiteral("IDS_EXPORTSUCCESS_PROMPT")));
-    return kResultOk;
+    return DiagnosticsCommon::kResultOk;
 }

@@ -1,0 +1,67 @@
+// What the network and CDMA dialogs and the readers behind them share: result codes, the Unknown key,
+// label object names, reading a device's text buffer, and how a dialog frame closes and reports an export.
+#ifndef DIAGNOSTICSCOMMON_H
+#define DIAGNOSTICSCOMMON_H
+
+#include "host/ExtendDialog.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+class DiagnosticsCommon
+{
+public:
+    // Results of the building, loading and export steps.
+    static constexpr int kResultOk = 0;
+    static constexpr int kResultFileError = 3; // a file could not be found, opened, read or written
+    static constexpr int kResultMissing = 13;  // something the step needs is missing or was not made
+
+    // Shown, translated, for a value the device does not give.
+    static const char kUnknownKey[];
+
+    // A row's labels are found again by these names, in both dialogs and by the tests.
+    static QString nameLabelObjectName(const QString& key);
+    static QString valueLabelObjectName(const QString& key);
+
+    // A device may fill a whole text buffer without a terminating NUL: the text never reaches past it.
+    static QByteArray boundedText(const char* buffer, int size);
+
+    // The frame can die without closing (its parent window deleted): the owner forgets its widgets with it.
+    template <class Owner>
+    static void watchFrame(Owner* owner, ExtendDialog* frame, ExtendDialog* Owner::*current, void (Owner::*forget)())
+    {
+        QObject::connect(frame, &QObject::destroyed, owner, [owner, current, forget](QObject* gone) {
+            if (gone == owner->*current)
+                (owner->*forget)();
+        });
+    }
+
+    // Deletes the frame that reported its close (or the current one, when called directly). True when
+    // that is the current frame, whose widgets the owner then forgets; a newer frame opened while an
+    // earlier one was up stays.
+    static bool releaseClosedFrame(QObject* sender, ExtendDialog* current);
+
+    // Closes the owner's earlier frame. True when its closing did not reach the owner's onDlgClose (a
+    // frame whose build failed): it is then cut loose and deleted, and the owner forgets its widgets.
+    template <class Owner>
+    static bool closeEarlierFrame(Owner* owner, ExtendDialog* Owner::*current)
+    {
+        ExtendDialog* earlier = owner->*current;
+        if (!earlier)
+            return false;
+        earlier->close();
+        if (owner->*current != earlier)
+            return false;
+        QObject::disconnect(earlier, nullptr, owner, nullptr);
+        earlier->deleteLater();
+        return true;
+    }
+
+    // The box that tells how an export went; caption and text come translated.
+    static void showExportMessage(QWidget* parent, const QString& caption, const QString& text);
+};
+
+#endif
