@@ -2,11 +2,13 @@
 // wording, row dispatch, tab switching and Refresh, device availability, right-to-left values,
 // the LTE re-layout and closing.
 #include <QApplication>
+#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "DiagnosticsConfigParse.h"
@@ -102,6 +104,7 @@ private slots:
 
     void cancelClosesAndDeletes();
     void secondShowWindowClosesTheFirst();
+    void frameDeletedUnclosedIsForgotten();
 
 private:
     QLabel* label(PluginHarness& harness, const QString& item, bool value = true);
@@ -780,6 +783,29 @@ void tst_NetworkDialog::secondShowWindowClosesTheFirst()
     QCOMPARE(trace.count("StatusBar.IGetServiceName"), 1);
     harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonCancel")->click();
     QTRY_VERIFY(second.isNull());
+}
+
+// A frame can die without closing (its parent window deleted), and a host frame need not report its
+// close then: with its signals blocked only destroyed() still leaves it. Nothing may reach it afterwards.
+void tst_NetworkDialog::frameDeletedUnclosedIsForgotten()
+{
+    PluginHarness harness("config-basic", "wcdma");
+    QVERIFY(harness.showWindow());
+    ExtendDialog* frame = harness.frame();
+    frame->blockSignals(true);
+    delete frame;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.txt"));
+    QCOMPARE(harness.plugin()->saveToFile(path), 13);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(harness.plugin()->Notify(4100, 0, 0), 0);
+
+    QVERIFY(harness.showWindow());
+    QPointer<ExtendDialog> next = harness.frame();
+    QVERIFY(next && next->isVisible());
+    QCOMPARE(value(harness, "IMEI"), QStringLiteral("356938035643809"));
+    harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonCancel")->click();
+    QTRY_VERIFY(next.isNull());
 }
 
 QTEST_MAIN(tst_NetworkDialog)
