@@ -542,10 +542,10 @@ int DiagnosticsUIPlugin::applyDeviceCustomization()
     }
     m_ptabWidgetDiag->setTabText(simTab, prompt);
 
-    const char* const simLabels[] = {"DiagnosticsUIPlugin_labelMessages in SIM/USIM",
-                                     "DiagnosticsUIPlugin_labelContacts in SIM/USIM"};
-    for (const char* labelName : simLabels) {
-        QLabel* label = m_ptabWidgetDiag->findChild<QLabel*>(QLatin1String(labelName));
+    const char* const simRows[] = {"Messages in SIM/USIM", "Contacts in SIM/USIM"};
+    for (const char* row : simRows) {
+        const QString labelName = DiagnosticsCommon::nameLabelObjectName(QLatin1String(row));
+        QLabel* label = m_ptabWidgetDiag->findChild<QLabel*>(labelName);
         if (label)
             label->setText(label->text().replace(QLatin1String(kSimWording), prompt, Qt::CaseSensitive));
     }
