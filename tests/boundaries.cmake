@@ -4,7 +4,7 @@
 # One probe per header, compiled as a plugin source is (the plugin objects' usage requirements), built
 # only by its test. The host header is the control: if it fails, the probe itself is broken.
 set(DIAG_PROBE_HEADERS host/kora_sdk.h HostCore.h SimDevice.h SimEventQueue.h DeviceBackend.h DeviceProfile.h
-    AtModem.h MmModem.h StatusBarPlugin.h)
+    AtModem.h MmModem.h StatusBarPlugin.h SimHostAnswers.h)
 foreach(header ${DIAG_PROBE_HEADERS})
     string(MAKE_C_IDENTIFIER ${header} name)
     set(probe boundary_probe_${name})
@@ -34,6 +34,6 @@ add_test(NAME tst_boundary_exports_plugin
         -P ${DIAG_EXPORT_CHECK})
 add_test(NAME tst_boundary_exports_sdk
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sdk>
-        "-DALLOWED=^(KORA_|SimDevice_|_ZN13DeviceBackend7currentEv$|_ZT[IS](13DeviceBackend|9AtBackend)$)"
-        "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/host/sdk/SimDevice.h"
+        "-DALLOWED=^(KORA_|SimDevice_)"
+        "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/host/sdk/SimDevice.h;${CMAKE_SOURCE_DIR}/host/sdk/SimHostAnswers.h"
         -P ${DIAG_EXPORT_CHECK})

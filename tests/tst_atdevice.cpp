@@ -5,8 +5,6 @@
 // fresh values, one round trip per command and pass), the device events 6000 and 6601 on the library's
 // own thread, the host plugins' answers under a modem, and the call trace whatever the backend.
 #include "DialupUIServicePlugin.h"
-#include "at/AtBackend.h"
-#include "at/AtModem.h"
 #include "DeviceBuffer.h"
 #include "EventLog.h"
 #include "ModemSim.h"
@@ -423,8 +421,7 @@ bool tst_AtDevice::startReading()
     int status = 0;
     if (KORA_DevSrv_GetDevStatus(&status) != 0)
         return false;
-    AtModem* modem = &dynamic_cast<AtBackend&>(DeviceBackend::current()).modem();
-    return QTest::qWaitFor([modem] { return modem->readingComplete(); }, 20000);
+    return QTest::qWaitFor([] { return SimDevice_ModemReadingComplete() != 0; }, 20000);
 }
 
 void tst_AtDevice::valuesFromTheReading_data()

@@ -5,8 +5,7 @@
 // the reading.
 //   diag-bench-at [LATENCY_MS] [REPETITIONS]
 #include "ModemSim.h"
-#include "at/AtBackend.h"
-#include "at/AtModem.h"
+#include "SimDevice.h"
 #include "host/kora_sdk.h"
 
 #include <QByteArray>
@@ -176,7 +175,7 @@ bool run(bool reading, int latencyMs, int repetitions)
     } else {
         // The first pass completes while the first load waits on the modem as before.
         measure(modem);
-        while (!dynamic_cast<AtBackend&>(DeviceBackend::current()).modem().readingComplete())
+        while (!SimDevice_ModemReadingComplete())
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         printRow(label, "one pass of the reading", onePass(modem), false);
     }

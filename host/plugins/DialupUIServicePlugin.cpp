@@ -2,8 +2,8 @@
 // backend (the host's settings in the device profile).
 #include "DialupUIServicePlugin.h"
 
-#include "DeviceBackend.h"
 #include "DeviceProfile.h"
+#include "SimHostAnswers.h"
 
 DialupUIServicePlugin::DialupUIServicePlugin(QObject* parent)
     : QObject(parent)
@@ -13,7 +13,7 @@ DialupUIServicePlugin::DialupUIServicePlugin(QObject* parent)
 
 int DialupUIServicePlugin::GetCurrentProfileName(QString* pProfileName)
 {
-    const int ret = DeviceBackend::current().currentProfileName(pProfileName);
+    const int ret = SimDevice_CurrentProfileName(pProfileName);
     SimTrace::write(QStringLiteral("DialupUIService.GetCurrentProfileName -> %1").arg(ret));
     return ret;
 }

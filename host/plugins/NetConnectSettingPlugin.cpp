@@ -2,8 +2,8 @@
 // backend (the host's settings in the device profile).
 #include "NetConnectSettingPlugin.h"
 
-#include "DeviceBackend.h"
 #include "DeviceProfile.h"
+#include "SimHostAnswers.h"
 
 NetConnectSettingPlugin::NetConnectSettingPlugin(QObject* parent)
     : QObject(parent)
@@ -13,7 +13,7 @@ NetConnectSettingPlugin::NetConnectSettingPlugin(QObject* parent)
 
 int NetConnectSettingPlugin::GetProfile(QString profileName, DialupProfile* pProfile)
 {
-    const int ret = DeviceBackend::current().profileApn(profileName, pProfile ? &pProfile->strAPN : nullptr);
+    const int ret = SimDevice_ProfileApn(&profileName, pProfile ? &pProfile->strAPN : nullptr);
     SimTrace::write(QStringLiteral("NetConnectSetting.GetProfile \"%1\" -> %2").arg(profileName).arg(ret));
     return ret;
 }

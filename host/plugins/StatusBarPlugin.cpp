@@ -2,8 +2,8 @@
 // library's backend (the device profile's StatusBar object, or the modem's network).
 #include "StatusBarPlugin.h"
 
-#include "DeviceBackend.h"
 #include "DeviceProfile.h"
+#include "SimHostAnswers.h"
 
 StatusBarPlugin::StatusBarPlugin(QObject* parent)
     : QObject(parent)
@@ -13,17 +13,17 @@ StatusBarPlugin::StatusBarPlugin(QObject* parent)
 
 int StatusBarPlugin::IGetServiceName(QString* pServiceName)
 {
-    return traced(QStringLiteral("IGetServiceName"), DeviceBackend::current().serviceName(pServiceName));
+    return traced(QStringLiteral("IGetServiceName"), SimDevice_ServiceName(pServiceName));
 }
 
 int StatusBarPlugin::IGetNetworkType(QString* pNetworkType)
 {
-    return traced(QStringLiteral("IGetNetworkType"), DeviceBackend::current().networkType(pNetworkType));
+    return traced(QStringLiteral("IGetNetworkType"), SimDevice_NetworkType(pNetworkType));
 }
 
 bool StatusBarPlugin::IIsLTENetwork()
 {
-    const bool lte = DeviceBackend::current().isLteNetwork();
+    const bool lte = SimDevice_IsLteNetwork() != 0;
     SimTrace::write(QStringLiteral("StatusBar.IIsLTENetwork -> %1").arg(lte ? "true" : "false"));
     return lte;
 }

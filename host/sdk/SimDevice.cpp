@@ -1,7 +1,9 @@
 // Test hooks of the simulated device library: fire events, wait for their delivery, count callbacks.
 #include "SimDevice.h"
 
+#include "DeviceBackend.h"
 #include "SimEventQueue.h"
+#include "at/AtBackend.h"
 #include "at/AtModem.h"
 #include "at/AtSerialPort.h"
 
@@ -27,6 +29,12 @@ int SimDevice_RegisteredCallbackCount(void)
 unsigned long SimDevice_ModemAnswers(void)
 {
     return AtModem::answersAwaited();
+}
+
+int SimDevice_ModemReadingComplete(void)
+{
+    AtBackend* backend = dynamic_cast<AtBackend*>(&DeviceBackend::current());
+    return backend && backend->modem().readingComplete() ? 1 : 0;
 }
 
 int SimDevice_CheckModemPort(const char* path, char* message, int size)

@@ -15,6 +15,9 @@ int SimDevice_RegisteredCallbackCount(void);
 // Grows with every modem answer that a caller waited for (DIAG_MODEM_PORT): progress of a run whose
 // calls wait on a slow modem.
 unsigned long SimDevice_ModemAnswers(void);
+// 1 once the AT modem's reading (DIAG_MODEM_PORT) has completed a pass, so that calls answer from it;
+// 0 before, and for any other backend.
+int SimDevice_ModemReadingComplete(void);
 // 0 when the modem port at path can be opened for this process alone; otherwise 1 with the reason in
 // message (cut to size bytes, NUL-terminated).
 int SimDevice_CheckModemPort(const char* path, char* message, int size);

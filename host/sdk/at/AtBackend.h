@@ -64,7 +64,7 @@ public:
 
     // Stops the monitor thread; the modems stay (a late call from another thread stays safe).
     static void shutdown();
-    AtModem& modem() { return m_modem; } // for tests and the benchmark: the state of its reading
+    AtModem& modem() { return m_modem; } // for SimDevice_ModemReadingComplete: the state of its reading
 
 private:
     // The operator and access technology; ucRAT stays kNoRat when the modem names none.
