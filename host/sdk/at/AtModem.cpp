@@ -39,8 +39,6 @@ bool mayBeWanted(const QByteArray& command)
 }
 
 const int kDevStatusReady = 3;
-const int kEventAvailable = 6000;
-const int kEventUnavailable = 6601;
 const int kApplicationPort = 2;
 const int kIccidFile = 1;
 const QByteArray kIccidCommand = "AT+CRSM=176,12258,0,0,10";
@@ -156,18 +154,7 @@ bool AtModem::ensureOpen(bool now)
 
 void AtModem::setAvailable(bool available)
 {
-    std::lock_guard<std::mutex> lock(m_eventMutex);
-    if (available == m_available)
-        return;
-    m_available = available;
-    SimEventQueue& events = SimEventQueue::instance();
-    if (available && events.count() > 0) {
-        events.fire(kEventAvailable);
-        m_announced = true;
-    } else if (!available && m_announced) {
-        events.fire(kEventUnavailable);
-        m_announced = false;
-    }
+    m_availability.set(available);
 }
 
 void AtModem::noteChannelState(const AtReply& reply)
@@ -184,15 +171,11 @@ int AtModem::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCal
         return Success;
     SimEventQueue::instance().add(audience, callback);
     m_reading.noteUse();
-    if (!m_reading.complete() || !m_available) {
+    if (!m_reading.complete() || !m_availability.isAvailable()) {
         std::lock_guard<std::mutex> modem(m_mutex);
         ensureOpen(true); // a new listener is told at once whether the modem is there
     }
-    std::lock_guard<std::mutex> lock(m_eventMutex);
-    if (m_available && !m_announced) {
-        SimEventQueue::instance().fire(kEventAvailable);
-        m_announced = true;
-    }
+    m_availability.listenerAdded();
     return Success;
 }
 
@@ -200,9 +183,7 @@ int AtModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventC
 {
     if (callback)
         SimEventQueue::instance().remove(audience, callback);
-    std::lock_guard<std::mutex> lock(m_eventMutex);
-    if (SimEventQueue::instance().count() == 0)
-        m_announced = false; // the next listener hears 6000 afresh
+    m_availability.listenerRemoved();
     return Success;
 }
 
@@ -326,11 +307,11 @@ void AtModem::readEverything()
         while (callersAsking() && !m_stopping)
             std::this_thread::sleep_for(kYieldStep);
         // A modem that stopped answering would make every further step wait out its deadline.
-        if (m_stopping || !m_available || timeoutsInARow() >= timeoutsBefore + kTimeoutsEndingPass)
+        if (m_stopping || !m_availability.isAvailable() || timeoutsInARow() >= timeoutsBefore + kTimeoutsEndingPass)
             break;
         step();
     }
-    m_reading.endPass(!m_stopping && m_available);
+    m_reading.endPass(!m_stopping && m_availability.isAvailable());
     t_readingPass = false;
 }
 
@@ -343,7 +324,7 @@ AtReply AtModem::send(const QByteArray& command, int timeoutMs)
         return reply;
     // A modem that stopped answering is asked again only now and then, so a Refresh does not wait a
     // full deadline on every row.
-    if (!m_available && m_channel.consecutiveTimeouts() >= m_settings.timeoutsBeforeUnavailable
+    if (!m_availability.isAvailable() && m_channel.consecutiveTimeouts() >= m_settings.timeoutsBeforeUnavailable
         && !mayTry(&m_lastSilentAttempt)) {
         reply.status = AtReply::Status::Timeout;
         return reply;
@@ -386,7 +367,7 @@ AtReply AtModem::ask(const QByteArray& command, int timeoutMs)
         t_selections.insert(AtUrcFilter::commandPrefix(command), command);
     if (t_fromReading) {
         const AtReply reply = askReading(key);
-        if (!reply.answered() && m_available && mayBeWanted(command))
+        if (!reply.answered() && m_availability.isAvailable() && mayBeWanted(command))
             m_reading.want(key);
         return reply;
     }
@@ -412,7 +393,7 @@ AtReply AtModem::askReading(const QByteArray& key) const
     AtReply reply;
     reply.status = AtReply::Status::Timeout;
     // A modem that went away or went silent shows nothing, not what it said before.
-    if (m_available)
+    if (m_availability.isAvailable())
         m_reading.find(key, &reply);
     return reply;
 }
@@ -477,7 +458,7 @@ int AtModem::isCdma(bool* cdma)
 int AtModem::devStatus(int* pStatus)
 {
     const auto lock = access();
-    if ((!t_fromReading && !ensureOpen()) || !m_available)
+    if ((!t_fromReading && !ensureOpen()) || !m_availability.isAvailable())
         return NoAnswer;
     if (pStatus)
         *pStatus = kDevStatusReady;
@@ -618,7 +599,7 @@ int AtModem::portInfo(int nPortType, DevicePortInfo* pPort)
         ensureOpen();
     if (pPort) {
         AtMapping::copyText(m_path, pPort->szPort, KORA_PORT_PATH_SIZE);
-        pPort->nPortStatus = m_available ? 1 : 0;
+        pPort->nPortStatus = m_availability.isAvailable() ? 1 : 0;
     }
     return Success;
 }

@@ -8,6 +8,7 @@
 #include "AtChannel.h"
 #include "AtReading.h"
 #include "AtReplyParser.h"
+#include "DeviceAvailability.h"
 #include "SimEventQueue.h"
 #include "host/kora_sdk.h"
 
@@ -50,13 +51,13 @@ public:
     // What no standard AT command answers (customization name, carriers, voltage, PCI, PRL version).
     int notAvailable() const { return NotAvailable; }
 
-    // Locks, always in this order: m_mutex (the modem), m_eventMutex, then the event queue's own. The
+    // Locks, always in this order: m_mutex (the modem), m_availability's, then the event queue's own. The
     // queue calls a callback with its lock released, and the callback may call back into this modem.
     // Callable from any thread, a device event callback included.
     int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
     // Once it returns, the callback is neither running (unless on this very thread) nor called again.
     // It is removed before any lock is taken: removing waits for a running callback, which may itself
-    // be waiting for m_mutex or m_eventMutex inside this modem.
+    // be waiting for m_mutex or m_availability's lock inside this modem.
     int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
     // Called on the library's monitor thread: drops what arrives between commands, notices a port that
     // went away, reopens a port that came back while someone listens for events, and keeps the reading
@@ -142,19 +143,17 @@ private:
     QString decode(const QByteArray& text) const;
 
     std::mutex m_mutex;      // the modem: held while commands are in flight
-    std::mutex m_eventMutex; // availability and its events; never held while waiting on the modem
     const QByteArray m_path;
     const Settings m_settings;
     AtChannel m_channel;
     AtAnswerCache m_cache;
     AtReading m_reading;
-    std::atomic<bool> m_available{false};
+    DeviceAvailability m_availability; // and its events; its lock is never held while waiting on the modem
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_operatorFormatSet{false};
     std::atomic<int> m_callersWaiting{0};
     std::atomic<Clock::rep> m_lastLiveCall{0}; // when a caller last took the modem itself
     bool m_silenceReported = false;
-    bool m_announced = false;
     bool m_openTried = false;
     Clock::time_point m_lastOpenAttempt;
     Clock::time_point m_lastSilentAttempt;

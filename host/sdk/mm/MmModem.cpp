@@ -19,8 +19,6 @@ namespace
 using namespace MmNames;
 
 const int kDevStatusReady = 3;
-const int kEventAvailable = 6000;
-const int kEventUnavailable = 6601;
 const int kApplicationPort = 2;
 const int kIccidFile = 1;
 const int kFirstReadingMs = 3000;
@@ -185,17 +183,7 @@ void MmModem::onReadingChanged()
                                        : QStringLiteral("ModemManager has no modem %1").arg(m_wantedPath));
     else
         m_lastSaid.clear();
-    if (now.present() == m_available)
-        return;
-    m_available = now.present();
-    SimEventQueue& events = SimEventQueue::instance();
-    if (m_available && events.count() > 0) {
-        events.fire(kEventAvailable);
-        m_announced = true;
-    } else if (!m_available && m_announced) {
-        events.fire(kEventUnavailable);
-        m_announced = false;
-    }
+    m_availability.set(now.present());
 }
 
 // ---- events ----
@@ -205,12 +193,7 @@ int MmModem::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCal
     if (!callback)
         return Success;
     SimEventQueue::instance().add(audience, callback);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // A new listener is told at once that the modem is there.
-    if (m_available && !m_announced) {
-        SimEventQueue::instance().fire(kEventAvailable);
-        m_announced = true;
-    }
+    m_availability.listenerAdded(); // a new listener is told at once that the modem is there
     return Success;
 }
 
@@ -218,9 +201,7 @@ int MmModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventC
 {
     if (callback)
         SimEventQueue::instance().remove(audience, callback);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (SimEventQueue::instance().count() == 0)
-        m_announced = false; // the next listener hears 6000 afresh
+    m_availability.listenerRemoved();
     return Success;
 }
 

@@ -4,6 +4,7 @@
 #ifndef MMMODEM_H
 #define MMMODEM_H
 
+#include "DeviceAvailability.h"
 #include "DeviceBackend.h"
 #include "MmValue.h"
 
@@ -87,8 +88,7 @@ private:
     const QDBusConnection::BusType m_bus;
     std::unique_ptr<MmObjectStore> m_store;
     std::mutex m_mutex;
-    bool m_available = false;
-    bool m_announced = false;
+    DeviceAvailability m_availability;
     QString m_lastSaid;
 };
 
