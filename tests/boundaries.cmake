@@ -1,5 +1,6 @@
-# What the build keeps apart: a plugin source sees include/host and nothing of the stand-ins, and the
-# libraries export only their published entry points.
+# What the build keeps apart: a plugin source sees include/host and nothing of the stand-ins, a host
+# stand-in sees of the device library only include/host and the hook targets, and the libraries export
+# only their published entry points.
 
 # One probe per header, compiled as a plugin source is (the plugin objects' usage requirements), built
 # only by its test. The host header is the control: if it fails, the probe itself is broken.
@@ -26,6 +27,36 @@ foreach(header ${DIAG_PROBE_HEADERS})
     endif()
 endforeach()
 
+# The host's stand-ins (core, its plugins, diagnostics-host) compiled with their own include path: the
+# device library's hook headers are there, its backends' headers are not. The hook header of each is the
+# control.
+set(DIAG_HOST_PROBES "core:DeviceProfile.h" "statusbar_plugin:SimHostAnswers.h" "diagnostics-host:SimDevice.h")
+set(DIAG_DEVICE_PRIVATE_HEADERS DeviceBackend.h SimEventQueue.h ProfileBackend.h AtModem.h AtChannel.h MmModem.h)
+foreach(entry ${DIAG_HOST_PROBES})
+    string(REPLACE ":" ";" entry ${entry})
+    list(GET entry 0 host_target)
+    list(GET entry 1 hook_header)
+    foreach(header ${hook_header} ${DIAG_DEVICE_PRIVATE_HEADERS})
+        string(MAKE_C_IDENTIFIER "${host_target}_${header}" name)
+        set(probe boundary_probe_host_${name})
+        add_library(${probe} OBJECT EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/PluginIncludeProbe.cpp)
+        target_link_libraries(${probe} PRIVATE Qt5::Core)
+        target_include_directories(${probe} PRIVATE $<TARGET_PROPERTY:${host_target},INCLUDE_DIRECTORIES>)
+        target_compile_definitions(${probe} PRIVATE DIAG_PROBE_HEADER="${header}")
+        set_target_properties(${probe} PROPERTIES AUTOMOC OFF)
+        add_test(NAME tst_boundary_host_include_${name}
+            COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${probe})
+        set_tests_properties(tst_boundary_host_include_${name} PROPERTIES RESOURCE_LOCK diag_build_tree)
+        if(header STREQUAL hook_header)
+            set_tests_properties(tst_boundary_host_include_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "error")
+        else()
+            string(REPLACE "." "\\." pattern ${header})
+            set_tests_properties(tst_boundary_host_include_${name} PROPERTIES
+                PASS_REGULAR_EXPRESSION "${pattern}: No such file|'${pattern}' file not found")
+        endif()
+    endforeach()
+endforeach()
+
 # The dynamic symbols each library defines, against the functions its published headers declare.
 set(DIAG_EXPORT_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/CheckExports.cmake)
 add_test(NAME tst_boundary_exports_plugin
@@ -35,5 +66,5 @@ add_test(NAME tst_boundary_exports_plugin
 add_test(NAME tst_boundary_exports_sdk
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sdk>
         "-DALLOWED=^(KORA_|SimDevice_)"
-        "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/host/sdk/SimDevice.h;${CMAKE_SOURCE_DIR}/host/sdk/SimHostAnswers.h"
+        "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/device/SimDevice.h;${CMAKE_SOURCE_DIR}/device/SimHostAnswers.h"
         -P ${DIAG_EXPORT_CHECK})
