@@ -103,6 +103,10 @@ int DeviceBackend::phonebookAbility(int*, int*) { return NotAnswered; }
 int DeviceBackend::phonebookSize(int, int*) { return NotAnswered; }
 int DeviceBackend::phonebookCapacity(int, int*) { return NotAnswered; }
 
+int DeviceBackend::accessTechnology(int*) { return NotAnswered; }
+int DeviceBackend::radioSignal(RadioSignalInfo*) { return NotAnswered; }
+int DeviceBackend::radioCells(RadioCellList*) { return NotAnswered; }
+
 int DeviceBackend::serviceName(QString*) { return NotAnswered; }
 int DeviceBackend::networkType(QString*) { return NotAnswered; }
 bool DeviceBackend::isLteNetwork() { return false; }

@@ -69,6 +69,11 @@ public:
     virtual int phonebookSize(int nPhonebook, int* pSize);
     virtual int phonebookCapacity(int nPhonebook, int* pCapacity);
 
+    // The library's own additions (5G NR, carriers, cells).
+    virtual int accessTechnology(int* pAcT);
+    virtual int radioSignal(RadioSignalInfo* pSignal);
+    virtual int radioCells(RadioCellList* pList);
+
     // Host plugin stand-ins. The status bar reports the device's network (it fails by default); the
     // dial-up profile and its APN are the host's own settings, so by default they come from the device
     // profile's host objects whatever answers the device.

@@ -68,3 +68,10 @@ add_test(NAME tst_boundary_exports_sdk
         "-DALLOWED=^(KORA_|SimDevice_)"
         "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/device/SimDevice.h;${CMAKE_SOURCE_DIR}/device/SimHostAnswers.h"
         -P ${DIAG_EXPORT_CHECK})
+
+# The device library functions the plugin links, against the host library's own: the plugin must load
+# against a library that has no more than those.
+add_test(NAME tst_boundary_imports_plugin
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:DiagnosisPlugin> -DPREFIX=KORA_
+        -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/boundaries/host-library-functions.txt
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/CheckImports.cmake)

@@ -42,3 +42,8 @@ add_dependencies(tst_uiplugin_loader DiagnosisPlugin)
 diag_add_test(tst_labelindex
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_labelindex.cpp
     LIBS diagplugin_objects Qt5::Widgets)
+
+# The run-time lookup of the device library's optional functions.
+diag_add_test(tst_sdklookup
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_sdklookup.cpp
+    LIBS diagplugin_objects)

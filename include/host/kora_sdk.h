@@ -171,6 +171,86 @@ int KORA_PBSrv_PBGetMemAbility(int* pUsed, int* pTotal);
 int KORA_PBSrv_GetSize(int nPhonebook, int* pSize);
 int KORA_PBSrv_GetCapacity(int nPhonebook, int* pCapacity);
 
+/* ---------------------------------------------------------------------------------------------------
+ * This project's additions, beyond the host's device library.
+ * A host's library may lack every one of them: a caller looks each up at run time in the library that
+ * serves the functions above and never links it. Each returns 0 on success like the others. The caller
+ * presets every number to KORA_NO_VALUE; a library writes only the values its device gave.
+ * ------------------------------------------------------------------------------------------------- */
+
+enum
+{
+    KORA_NO_VALUE = -2147483647 - 1,
+    KORA_CELL_LIST_SIZE = 16
+};
+
+/* Access technologies as 3GPP TS 27.007 numbers them in +COPS and +CxREG (<AcT>). */
+enum
+{
+    KORA_ACT_GSM = 0,
+    KORA_ACT_UTRAN = 2,
+    KORA_ACT_EUTRAN = 7,
+    KORA_ACT_EUTRAN_5GCN = 10,
+    KORA_ACT_NR_5GCN = 11,
+    KORA_ACT_NGRAN = 12,
+    KORA_ACT_EUTRA_NR = 13 /* E-UTRA-NR dual connectivity: LTE anchor with NR carriers */
+};
+
+/* What a cell is to the device. */
+enum
+{
+    KORA_CELL_PRIMARY = 0,   /* the serving cell, the primary carrier */
+    KORA_CELL_SECONDARY = 1, /* a serving cell carrying a secondary carrier */
+    KORA_CELL_NEIGHBOUR = 2
+};
+
+/* Signal values beyond the LTE RSRP and RSRQ; levels in tenths of a dB (dBm for RSRP). */
+typedef struct RadioSignalInfo
+{
+    int nLteSinr;
+    int nNrRsrp; /* SS-RSRP */
+    int nNrRsrq; /* SS-RSRQ */
+    int nNrSinr; /* SS-SINR */
+} RadioSignalInfo;
+
+/* One serving or neighbour cell; levels in tenths of a dB (dBm for RSRP). */
+typedef struct RadioCellInfo
+{
+    int nRole;      /* KORA_CELL_ */
+    int nAcT;       /* KORA_ACT_ */
+    int nBand;      /* the 3GPP operating band number: 3 is LTE band 3, 78 with NR is n78 */
+    int nChannel;   /* EARFCN, or NR-ARFCN */
+    int nBandwidth; /* kHz */
+    int nPCI;
+    int nRsrp;
+    int nRsrq;
+    int nSinr;
+    char szCellID[KORA_REG_TEXT_SIZE]; /* hexadecimal, as the network gives it */
+    char szTAC[KORA_REG_TEXT_SIZE];    /* hexadecimal */
+} RadioCellInfo;
+
+/* The serving cells first, the primary carrier ahead of the secondary ones, then the neighbours. */
+typedef struct RadioCellList
+{
+    int nCount;
+    RadioCellInfo cells[KORA_CELL_LIST_SIZE];
+} RadioCellList;
+
+#ifdef __cplusplus
+static_assert(sizeof(RadioSignalInfo) == 16, "RadioSignalInfo layout");
+static_assert(sizeof(RadioCellInfo) == 68 && __builtin_offsetof(RadioCellInfo, szCellID) == 36,
+              "RadioCellInfo layout");
+static_assert(__builtin_offsetof(RadioCellInfo, szTAC) == 52, "RadioCellInfo layout");
+static_assert(sizeof(RadioCellList) == 4 + 16 * 68 && __builtin_offsetof(RadioCellList, cells) == 4,
+              "RadioCellList layout");
+#endif
+
+/* The access technology of the registered network: *pAcT gets a KORA_ACT_ number. */
+int KORA_NetSrv_GetAccessTechnology(int* pAcT);
+int KORA_NetSrv_GetRadioSignal(RadioSignalInfo* pSignal);
+/* pList->nCount gets the number of cells written, at most KORA_CELL_LIST_SIZE. */
+int KORA_NetSrv_GetRadioCells(RadioCellList* pList);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,38 @@
+# cmake -DNM=nm -DLIBRARY=lib.so -DPREFIX=KORA_ -DEXPECTED=list.txt -P CheckImports.cmake
+# Fails unless the undefined dynamic symbols of LIBRARY that start with PREFIX are exactly the names in
+# EXPECTED (one a line; lines starting with # are comments).
+cmake_minimum_required(VERSION 3.16)
+execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(imported)
+foreach(line ${lines})
+    # "                 U <name>[@version]"
+    if(line MATCHES "^ *[A-Za-z] (${PREFIX}[^ @]*)")
+        list(APPEND imported ${CMAKE_MATCH_1})
+    endif()
+endforeach()
+
+file(STRINGS ${EXPECTED} expected REGEX "^[^#]")
+set(extra)
+set(missing)
+foreach(name ${imported})
+    if(NOT name IN_LIST expected)
+        list(APPEND extra ${name})
+    endif()
+endforeach()
+foreach(name ${expected})
+    if(NOT name IN_LIST imported)
+        list(APPEND missing ${name})
+    endif()
+endforeach()
+
+list(LENGTH imported count)
+message(STATUS "${LIBRARY}: ${count} undefined ${PREFIX} symbols")
+if(extra OR missing)
+    string(REPLACE ";" "\n  " extra "${extra}")
+    string(REPLACE ";" "\n  " missing "${missing}")
+    message(FATAL_ERROR "${PREFIX} imports of ${LIBRARY} differ:\n not expected:\n  ${extra}\n missing:\n  ${missing}")
+endif()
