@@ -348,6 +348,9 @@ void tst_E2e::refusedInput_data()
         {QStringLiteral("libDiagnosisPlugin.so")});
     row("export to a folder", {QStringLiteral("--device"), lte, exportOption, QStringLiteral(DIAG_TEST_DATA_DIR "/e2e")},
         {QStringLiteral("is a folder")});
+    row("export to a wildcard name",
+        {QStringLiteral("--device"), lte, exportOption, QStringLiteral(DIAG_TEST_DATA_DIR "/e2e/*.txt")},
+        {QStringLiteral("cannot hold * or ?")});
     row("tab out of range", {QStringLiteral("--device"), lte, QStringLiteral("--tab"), QStringLiteral("4"), exportOption, out},
         {QStringLiteral("tab 4 is out of range")});
     row("tab on the CDMA dialog",

@@ -1,6 +1,7 @@
 // Export of the network diagnostics dialog: the file layout (golden files), the network rule, the
 // Save button with its file dialog, both message boxes, and failures that must keep the old file.
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -69,6 +70,8 @@ private slots:
     void exportFile();
     void saveThroughFileDialog();
     void saveCancelled();
+    void saveNeverWritesWildcardName_data();
+    void saveNeverWritesWildcardName();
     void saveOverExistingReplacesWhole();
     void exportFailure_data();
     void exportFailure();
@@ -175,6 +178,51 @@ void tst_NetworkDialogExport::saveThroughFileDialog()
     QCOMPARE(driver.seenDirectory(), QDir::homePath());
     QCOMPARE(driver.seenFilters(), QStringList({"Text Files (*.txt)"}));
     QCOMPARE(readFile(path), readFile(PluginFixture::dataPath("export-lte.ref")));
+    QCOMPARE(messages.records.size(), 1);
+    checkBox(messages.records.first(), harness, true);
+}
+
+void tst_NetworkDialogExport::saveNeverWritesWildcardName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("the filter's pattern") << "*.txt";
+    QTest::newRow("a question mark") << "report?.txt";
+    QTest::newRow("a star without suffix") << "rep*";
+    QTest::newRow("a plain name") << "report.txt";
+}
+
+void tst_NetworkDialogExport::saveNeverWritesWildcardName()
+{
+    QFETCH(QString, typed);
+    const bool wildcard = typed.contains('*') || typed.contains('?');
+    PluginHarness harness("config-export", "lte");
+    QVERIFY(harness.showWindow());
+    MessageLog messages;
+    QStringList answers {m_dir->filePath(typed)};
+    if (wildcard)
+        answers.append(m_dir->filePath("report.txt"));
+    const QDateTime before = QDateTime::currentDateTime();
+    SaveDialogDriver driver(answers);
+    saveButton(harness)->click();
+    const QDateTime after = QDateTime::currentDateTime();
+    QVERIFY(driver.answered());
+
+    // The first question starts at home with a name that can be saved as it is, dated now.
+    const QStringList names = driver.seenNames();
+    QCOMPARE(names.size(), answers.size());
+    QCOMPARE(driver.seenDirectories().first(), QDir::homePath());
+    const QString stamp = QStringLiteral("diagnostics-%1.txt");
+    QVERIFY2(names.first() == stamp.arg(before.toString("yyyy-MM-dd-HHmm"))
+                 || names.first() == stamp.arg(after.toString("yyyy-MM-dd-HHmm")),
+             qPrintable(names.first()));
+    // A name holding a wildcard asks again in the same folder; only the real name is written.
+    if (wildcard) {
+        QCOMPARE(driver.seenDirectories().last(), m_dir->path());
+        QVERIFY(names.last().startsWith("diagnostics-"));
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList({"report.txt"}));
+    QCOMPARE(readFile(m_dir->filePath("report.txt")), readFile(PluginFixture::dataPath("export-lte.ref")));
     QCOMPARE(messages.records.size(), 1);
     checkBox(messages.records.first(), harness, true);
 }

@@ -345,6 +345,10 @@ int HostSession::exportTo(const QString& path)
     // The file dialog would open a folder instead of saving into it, and never close.
     if (QFileInfo(path).isDir())
         return report(StatusBadInput, QStringLiteral("%1 is a folder, not a file").arg(path));
+    // The dialog asks again for such a name rather than write it, and would ask for ever.
+    const QString name = QFileInfo(path).fileName();
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
+        return report(StatusBadInput, QStringLiteral("%1: a report's name cannot hold * or ?").arg(path));
     QPushButton* save = findButton("DiagnosticsUIPlugin_pushButtonSave", "DiagnosticsUIPlugin_pushButtonCdmaSave");
     if (!save)
         return report(StatusBadInput, QStringLiteral("the dialog has no Save button"));

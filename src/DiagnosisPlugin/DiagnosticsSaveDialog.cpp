@@ -4,10 +4,12 @@
 // its file dialogs are ended and taken off it, and the answer is dropped: the export is abandoned.
 #include "DiagnosticsSaveDialog.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QWidget>
 
 DiagnosticsSaveDialog::DiagnosticsSaveDialog(QWidget* frame) : QObject(nullptr), m_pFrame(frame), m_bFrameGone(false)
@@ -22,16 +24,39 @@ DiagnosticsSaveDialog::~DiagnosticsSaveDialog()
         m_pFrame->removeEventFilter(this);
 }
 
+namespace
+{
+// A name the person can keep as it is, and that sorts the reports of one folder by their time.
+QString suggestedName()
+{
+    return QStringLiteral("diagnostics-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm"))
+        + QStringLiteral(".txt");
+}
+
+// A file literally named "*.txt" is a trap: a later "rm *.txt" in that folder removes every report.
+bool holdsWildcard(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+}
+
 QString DiagnosticsSaveDialog::getSaveFileName(QWidget* parent)
 {
     QWidget* frame = parent ? parent->window() : nullptr;
     DiagnosticsSaveDialog watch(frame);
-    const QString startPath = QDir::homePath() + QStringLiteral("/*.txt");
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), startPath, QStringLiteral("Text Files (*.txt)"),
-                                                      nullptr, QFileDialog::Options());
-    if (watch.m_bFrameGone || (frame && watch.m_pFrame.isNull()))
-        return QString();
-    return path;
+    QString startPath = QDir::homePath() + QLatin1Char('/') + suggestedName();
+    for (;;) {
+        const QString path = QFileDialog::getSaveFileName(parent, QString(), startPath,
+                                                          QStringLiteral("Text Files (*.txt)"), nullptr,
+                                                          QFileDialog::Options());
+        if (watch.m_bFrameGone || (frame && watch.m_pFrame.isNull()))
+            return QString();
+        if (path.isNull() || !holdsWildcard(path))
+            return path;
+        // Asked again in the folder the person was in, with a name that can be saved.
+        startPath = QFileInfo(path).absolutePath() + QLatin1Char('/') + suggestedName();
+    }
 }
 
 bool DiagnosticsSaveDialog::eventFilter(QObject* watched, QEvent* event)

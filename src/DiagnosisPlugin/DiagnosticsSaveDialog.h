@@ -14,7 +14,8 @@ class DiagnosticsSaveDialog : public QObject
 {
     Q_OBJECT
 public:
-    // The chosen file; a null text when the person cancelled or the frame went away meanwhile.
+    // The chosen file; a null text when the person cancelled or the frame went away meanwhile. The
+    // question starts in the home folder with a dated name, and comes back for a name holding * or ?.
     static QString getSaveFileName(QWidget* parent);
 
 protected:

@@ -8,7 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-SaveDialogDriver::SaveDialogDriver(const QString& path, Answer answer) : m_strPath(path), m_answer(answer)
+SaveDialogDriver::SaveDialogDriver(const QString& path, Answer answer) : SaveDialogDriver(QStringList {path})
+{
+    m_answer = answer;
+}
+
+SaveDialogDriver::SaveDialogDriver(const QStringList& paths) : m_paths(paths), m_answer(Answer::Choose)
 {
     connect(&m_fileDialogTimer, &QTimer::timeout, this, &SaveDialogDriver::answerFileDialog);
     connect(&m_overwriteTimer, &QTimer::timeout, this, &SaveDialogDriver::answerOverwrite);
@@ -24,22 +29,26 @@ void SaveDialogDriver::answerFileDialog()
         QFileDialog* dialog = qobject_cast<QFileDialog*>(window);
         if (!dialog || !dialog->isVisible())
             continue;
-        m_bAnswered = true;
-        m_fileDialogTimer.stop();
+        const QString path = m_paths.value(m_seenDirectories.size());
         m_pSeenParent = dialog->parentWidget();
-        m_strSeenDirectory = dialog->directory().absolutePath();
+        m_seenDirectories.append(dialog->directory().absolutePath());
         m_seenFilters = dialog->nameFilters();
+        QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        m_seenNames.append(name ? name->text() : QString());
+        if (m_seenDirectories.size() >= m_paths.size()) {
+            m_bAnswered = true;
+            m_fileDialogTimer.stop();
+        }
         if (m_answer == Answer::Cancel) {
             dialog->reject();
             return;
         }
         // Typed as a person would: the name box takes an absolute path as it is, even into a folder
         // that does not exist (selectFile would try to change to that folder first).
-        QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (name)
-            name->setText(m_strPath);
+            name->setText(path);
         else
-            dialog->selectFile(m_strPath);
+            dialog->selectFile(path);
         m_selectedFiles = dialog->selectedFiles();
         // accept() is protected in QFileDialog; through QDialog it still runs the file dialog's own.
         static_cast<QDialog*>(dialog)->accept();

@@ -1,5 +1,5 @@
 // Answers the next save file dialog as a person would: types a path (confirming an overwrite) or
-// cancels, and keeps what the dialog offered.
+// cancels, and keeps what the dialog offered. Given several paths, it answers that many dialogs in turn.
 #ifndef SAVEDIALOGDRIVER_H
 #define SAVEDIALOGDRIVER_H
 
@@ -17,10 +17,15 @@ public:
     enum class Answer { Choose, Cancel };
 
     explicit SaveDialogDriver(const QString& path, Answer answer = Answer::Choose);
+    explicit SaveDialogDriver(const QStringList& paths);
 
+    // Every dialog expected was answered.
     bool answered() const { return m_bAnswered; }
     QWidget* seenParent() const { return m_pSeenParent; }
-    QString seenDirectory() const { return m_strSeenDirectory; }
+    QString seenDirectory() const { return m_seenDirectories.value(0); }
+    // Folder and name field of each dialog answered, as it came up.
+    QStringList seenDirectories() const { return m_seenDirectories; }
+    QStringList seenNames() const { return m_seenNames; }
     QStringList seenFilters() const { return m_seenFilters; }
     // What the dialog held as chosen when it was accepted.
     QStringList selectedFiles() const { return m_selectedFiles; }
@@ -31,12 +36,13 @@ private slots:
     void answerOverwrite();
 
 private:
-    QString m_strPath;
+    QStringList m_paths;
     Answer m_answer;
     bool m_bAnswered = false;
     bool m_bOverwriteConfirmed = false;
     QPointer<QWidget> m_pSeenParent;
-    QString m_strSeenDirectory;
+    QStringList m_seenDirectories;
+    QStringList m_seenNames;
     QStringList m_seenFilters;
     QStringList m_selectedFiles;
     // Two timers: a timer does not fire again inside its own slot, and the overwrite question
