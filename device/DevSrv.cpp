@@ -12,10 +12,10 @@ DeviceBackend& backend()
     return DeviceBackend::current();
 }
 
-int registration(const char* function, SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int registration(const char* function, DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
     // The trace line comes first so that it precedes whatever the first events cause.
-    const SimEventQueue::Hold hold;
+    const DeviceEvents::Hold hold;
     return TracedCall(function).returns(backend().registerCallback(audience, callback));
 }
 
@@ -25,24 +25,24 @@ extern "C" {
 
 int KORA_DevSrv_RegisterDevMgrCallback(KORA_DevEventCallback callback)
 {
-    return registration("DevSrv_RegisterDevMgrCallback", SimEventQueue::Audience::DeviceManager, callback);
+    return registration("DevSrv_RegisterDevMgrCallback", DeviceEvents::Audience::DeviceManager, callback);
 }
 
 int KORA_DevSrv_RegisterDevInitEventCallback(KORA_DevEventCallback callback)
 {
-    return registration("DevSrv_RegisterDevInitEventCallback", SimEventQueue::Audience::InitEvent, callback);
+    return registration("DevSrv_RegisterDevInitEventCallback", DeviceEvents::Audience::InitEvent, callback);
 }
 
 int KORA_DevSrv_UnRegisterDevInitEventCallback(KORA_DevEventCallback callback)
 {
     return TracedCall("DevSrv_UnRegisterDevInitEventCallback")
-        .returns(backend().unregisterCallback(SimEventQueue::Audience::InitEvent, callback));
+        .returns(backend().unregisterCallback(DeviceEvents::Audience::InitEvent, callback));
 }
 
 int KORA_DevSrv_UnRegisterDevMgrCallback(KORA_DevEventCallback callback)
 {
     return TracedCall("DevSrv_UnRegisterDevMgrCallback")
-        .returns(backend().unregisterCallback(SimEventQueue::Audience::DeviceManager, callback));
+        .returns(backend().unregisterCallback(DeviceEvents::Audience::DeviceManager, callback));
 }
 
 int KORA_DevSrv_GetDevStatus(int* pStatus)

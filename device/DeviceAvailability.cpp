@@ -1,7 +1,7 @@
 // Availability of a real device and its events 6000 and 6601, shared by the AT and ModemManager backends.
 #include "DeviceAvailability.h"
 
-#include "SimEventQueue.h"
+#include "DeviceEvents.h"
 
 namespace
 {
@@ -15,7 +15,7 @@ void DeviceAvailability::set(bool available)
     if (available == m_available)
         return;
     m_available = available;
-    SimEventQueue& events = SimEventQueue::instance();
+    DeviceEvents& events = DeviceEvents::instance();
     if (available && events.count() > 0) {
         events.fire(kEventAvailable);
         m_announced = true;
@@ -29,7 +29,7 @@ void DeviceAvailability::listenerAdded()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_available && !m_announced) {
-        SimEventQueue::instance().fire(kEventAvailable);
+        DeviceEvents::instance().fire(kEventAvailable);
         m_announced = true;
     }
 }
@@ -37,6 +37,6 @@ void DeviceAvailability::listenerAdded()
 void DeviceAvailability::listenerRemoved()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (SimEventQueue::instance().count() == 0)
+    if (DeviceEvents::instance().count() == 0)
         m_announced = false;
 }

@@ -48,67 +48,67 @@ DeviceBackend& DeviceBackend::current()
     return *state.current;
 }
 
-int DeviceBackend::registerCallback(SimEventQueue::Audience, KORA_DevEventCallback)
+int DeviceBackend::registerCallback(DeviceEvents::Audience, KORA_DevEventCallback)
 {
-    return NotAnswered;
+    return DeviceResult::NoAnswer;
 }
 
-int DeviceBackend::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int DeviceBackend::unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
     // Removed whatever the answer: a caller that is about to unload must never be called again.
     if (callback)
-        SimEventQueue::instance().remove(audience, callback);
-    return NotAnswered;
+        DeviceEvents::instance().remove(audience, callback);
+    return DeviceResult::NoAnswer;
 }
 
-int DeviceBackend::devStatus(int*) { return NotAnswered; }
-int DeviceBackend::productType(int*) { return NotAnswered; }
-int DeviceBackend::customizeName(char*) { return NotAnswered; }
-int DeviceBackend::simStatus(int*) { return NotAnswered; }
-int DeviceBackend::imsi(char*) { return NotAnswered; }
+int DeviceBackend::devStatus(int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::productType(int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::customizeName(char*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::simStatus(int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::imsi(char*) { return DeviceResult::NoAnswer; }
 int DeviceBackend::pinStatus(unsigned char, unsigned int*, unsigned char*, unsigned char*, unsigned char*)
 {
-    return NotAnswered;
+    return DeviceResult::NoAnswer;
 }
-int DeviceBackend::userNumMemAbility(int*, int*, int*, int*, int*) { return NotAnswered; }
-int DeviceBackend::readUserNumItem(int, UserNumItem*) { return NotAnswered; }
-int DeviceBackend::firmwareVersion(VersionInfo*) { return NotAnswered; }
-int DeviceBackend::imei(char*) { return NotAnswered; }
-int DeviceBackend::serialNumber(char*) { return NotAnswered; }
-int DeviceBackend::portInfo(int, DevicePortInfo*) { return NotAnswered; }
-int DeviceBackend::deviceName(char*) { return NotAnswered; }
-int DeviceBackend::numberOfCarrier(unsigned int*) { return NotAnswered; }
-int DeviceBackend::esn(EsnInfo*) { return NotAnswered; }
-int DeviceBackend::voltage(unsigned int*) { return NotAnswered; }
+int DeviceBackend::userNumMemAbility(int*, int*, int*, int*, int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::readUserNumItem(int, UserNumItem*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::firmwareVersion(VersionInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::imei(char*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::serialNumber(char*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::portInfo(int, DevicePortInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::deviceName(char*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::numberOfCarrier(unsigned int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::esn(EsnInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::voltage(unsigned int*) { return DeviceResult::NoAnswer; }
 
-int DeviceBackend::csRegState(RegStateInfo*) { return NotAnswered; }
-int DeviceBackend::psRegState(RegStateInfo*) { return NotAnswered; }
-int DeviceBackend::setCsRegReport(int) { return NotAnswered; }
-int DeviceBackend::setPsRegReport(int) { return NotAnswered; }
-int DeviceBackend::psState(int*) { return NotAnswered; }
-int DeviceBackend::lteScInfo(LteScInfo*) { return NotAnswered; }
-int DeviceBackend::currentPlmn(int*, PlmnInfo*) { return NotAnswered; }
-int DeviceBackend::rowRssi(RowRssiInfo*) { return NotAnswered; }
-int DeviceBackend::signalQuality(SignalQualityInfo*) { return NotAnswered; }
-int DeviceBackend::lteSignalQuality(LteSignalQualityInfo*) { return NotAnswered; }
-int DeviceBackend::ipAddress(const char*, const char*, char*, int) { return NotAnswered; }
-int DeviceBackend::dns(const char*, const char*, char*, int) { return NotAnswered; }
-int DeviceBackend::efFile(int, char*) { return NotAnswered; }
-int DeviceBackend::prlVersion(char*) { return NotAnswered; }
+int DeviceBackend::csRegState(RegStateInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::psRegState(RegStateInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::setCsRegReport(int) { return DeviceResult::NoAnswer; }
+int DeviceBackend::setPsRegReport(int) { return DeviceResult::NoAnswer; }
+int DeviceBackend::psState(int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::lteScInfo(LteScInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::currentPlmn(int*, PlmnInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::rowRssi(RowRssiInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::signalQuality(SignalQualityInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::lteSignalQuality(LteSignalQualityInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::ipAddress(const char*, const char*, char*, int) { return DeviceResult::NoAnswer; }
+int DeviceBackend::dns(const char*, const char*, char*, int) { return DeviceResult::NoAnswer; }
+int DeviceBackend::efFile(int, char*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::prlVersion(char*) { return DeviceResult::NoAnswer; }
 
-int DeviceBackend::smsCentre(int*, unsigned short*, int) { return NotAnswered; }
-int DeviceBackend::messageCount(int*, int) { return NotAnswered; }
-int DeviceBackend::messageInfo(int*, int*, int) { return NotAnswered; }
-int DeviceBackend::phonebookAbility(int*, int*) { return NotAnswered; }
-int DeviceBackend::phonebookSize(int, int*) { return NotAnswered; }
-int DeviceBackend::phonebookCapacity(int, int*) { return NotAnswered; }
+int DeviceBackend::smsCentre(int*, unsigned short*, int) { return DeviceResult::NoAnswer; }
+int DeviceBackend::messageCount(int*, int) { return DeviceResult::NoAnswer; }
+int DeviceBackend::messageInfo(int*, int*, int) { return DeviceResult::NoAnswer; }
+int DeviceBackend::phonebookAbility(int*, int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::phonebookSize(int, int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::phonebookCapacity(int, int*) { return DeviceResult::NoAnswer; }
 
-int DeviceBackend::accessTechnology(int*) { return NotAnswered; }
-int DeviceBackend::radioSignal(RadioSignalInfo*) { return NotAnswered; }
-int DeviceBackend::radioCells(RadioCellList*) { return NotAnswered; }
+int DeviceBackend::accessTechnology(int*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::radioSignal(RadioSignalInfo*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::radioCells(RadioCellList*) { return DeviceResult::NoAnswer; }
 
-int DeviceBackend::serviceName(QString*) { return NotAnswered; }
-int DeviceBackend::networkType(QString*) { return NotAnswered; }
+int DeviceBackend::serviceName(QString*) { return DeviceResult::NoAnswer; }
+int DeviceBackend::networkType(QString*) { return DeviceResult::NoAnswer; }
 bool DeviceBackend::isLteNetwork() { return false; }
 
 int DeviceBackend::currentProfileName(QString* pName)

@@ -3,7 +3,8 @@
 #ifndef DEVICEBACKEND_H
 #define DEVICEBACKEND_H
 
-#include "SimEventQueue.h"
+#include "DeviceEvents.h"
+#include "DeviceResult.h"
 #include "host/kora_sdk.h"
 
 #include <QString>
@@ -11,12 +12,6 @@
 class DeviceBackend
 {
 public:
-    // What a backend returns for a question it cannot answer: it fails and writes nothing.
-    enum
-    {
-        NotAnswered = 1
-    };
-
     virtual ~DeviceBackend();
     DeviceBackend(const DeviceBackend&) = delete;
     DeviceBackend& operator=(const DeviceBackend&) = delete;
@@ -25,9 +20,10 @@ public:
     // takes effect at the next call, and a backend chosen earlier stays valid for a call still inside it.
     static DeviceBackend& current();
 
-    // Device library functions, one each, with the library's arguments. Every one fails by default.
-    virtual int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
-    virtual int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
+    // Device library functions, one each, with the library's arguments. Every one fails by default
+    // (DeviceResult::NoAnswer) and writes nothing.
+    virtual int registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback);
+    virtual int unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback);
 
     virtual int devStatus(int* pStatus);
     virtual int productType(int* pType);

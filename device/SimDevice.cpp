@@ -2,7 +2,7 @@
 #include "SimDevice.h"
 
 #include "DeviceBackend.h"
-#include "SimEventQueue.h"
+#include "DeviceEvents.h"
 #include "at/AtBackend.h"
 #include "at/AtModem.h"
 #include "at/AtSerialPort.h"
@@ -13,17 +13,17 @@ extern "C" {
 
 void SimDevice_FireEvent(int code)
 {
-    SimEventQueue::instance().fire(code);
+    DeviceEvents::instance().fire(code);
 }
 
 void SimDevice_WaitIdle(void)
 {
-    SimEventQueue::instance().waitIdle();
+    DeviceEvents::instance().waitIdle();
 }
 
 int SimDevice_RegisteredCallbackCount(void)
 {
-    return SimEventQueue::instance().count();
+    return DeviceEvents::instance().count();
 }
 
 unsigned long SimDevice_ModemAnswers(void)

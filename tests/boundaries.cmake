@@ -4,8 +4,8 @@
 
 # One probe per header, compiled as a plugin source is (the plugin objects' usage requirements), built
 # only by its test. The host header is the control: if it fails, the probe itself is broken.
-set(DIAG_PROBE_HEADERS host/kora_sdk.h HostCore.h SimDevice.h SimEventQueue.h DeviceBackend.h DeviceProfile.h
-    AtModem.h MmModem.h StatusBarPlugin.h SimHostAnswers.h)
+set(DIAG_PROBE_HEADERS host/kora_sdk.h HostCore.h SimDevice.h DeviceEvents.h DeviceBackend.h DeviceProfile.h
+    AtModem.h MmModem.h StatusBarPlugin.h HostAnswers.h)
 foreach(header ${DIAG_PROBE_HEADERS})
     string(MAKE_C_IDENTIFIER ${header} name)
     set(probe boundary_probe_${name})
@@ -30,8 +30,8 @@ endforeach()
 # The host's stand-ins (core, its plugins, diagnostics-host) compiled with their own include path: the
 # device library's hook headers are there, its backends' headers are not. The hook header of each is the
 # control.
-set(DIAG_HOST_PROBES "core:DeviceProfile.h" "statusbar_plugin:SimHostAnswers.h" "diagnostics-host:SimDevice.h")
-set(DIAG_DEVICE_PRIVATE_HEADERS DeviceBackend.h SimEventQueue.h ProfileBackend.h AtModem.h AtChannel.h MmModem.h)
+set(DIAG_HOST_PROBES "core:DeviceProfile.h" "statusbar_plugin:HostAnswers.h" "diagnostics-host:SimDevice.h")
+set(DIAG_DEVICE_PRIVATE_HEADERS DeviceBackend.h DeviceEvents.h ProfileBackend.h AtModem.h AtChannel.h MmModem.h)
 foreach(entry ${DIAG_HOST_PROBES})
     string(REPLACE ":" ";" entry ${entry})
     list(GET entry 0 host_target)
@@ -65,8 +65,8 @@ add_test(NAME tst_boundary_exports_plugin
         -P ${DIAG_EXPORT_CHECK})
 add_test(NAME tst_boundary_exports_sdk
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sdk>
-        "-DALLOWED=^(KORA_|SimDevice_)"
-        "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/device/SimDevice.h;${CMAKE_SOURCE_DIR}/device/SimHostAnswers.h"
+        "-DALLOWED=^(KORA_|SimDevice_|HostAnswers_)"
+        "-DDECLARED=${DIAG_HOST_INCLUDE_DIR}/host/kora_sdk.h;${CMAKE_SOURCE_DIR}/device/SimDevice.h;${CMAKE_SOURCE_DIR}/device/HostAnswers.h"
         -P ${DIAG_EXPORT_CHECK})
 
 # The device library functions the plugin links, against the host library's own: the plugin must load

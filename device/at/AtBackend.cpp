@@ -132,12 +132,12 @@ void AtBackend::shutdown()
     thread.join();
 }
 
-int AtBackend::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int AtBackend::registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
     return m_modem.registerCallback(audience, callback);
 }
 
-int AtBackend::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int AtBackend::unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
     return m_modem.unregisterCallback(audience, callback);
 }
@@ -335,7 +335,7 @@ int AtBackend::serviceName(QString* pName)
 {
     PlmnInfo plmn;
     const int code = network(&plmn);
-    if (code != AtModem::Success)
+    if (code != DeviceResult::Success)
         return code;
     // The modem names the operator in one format: long, short or numeric, whichever +COPS gave.
     const char* names[] = {plmn.szLongName, plmn.szShortName, plmn.szNumeric};
@@ -345,28 +345,28 @@ int AtBackend::serviceName(QString* pName)
         if (!name.isEmpty()) {
             if (pName)
                 *pName = QString::fromUtf8(name);
-            return AtModem::Success;
+            return DeviceResult::Success;
         }
     }
-    return AtModem::NotKnown; // registered nowhere
+    return DeviceResult::NotKnown; // registered nowhere
 }
 
 int AtBackend::networkType(QString* pType)
 {
     PlmnInfo plmn;
     const int code = network(&plmn);
-    if (code != AtModem::Success)
+    if (code != DeviceResult::Success)
         return code;
     const QString type = networkTypeName(plmn.ucRAT);
     if (type.isEmpty())
-        return AtModem::NotKnown;
+        return DeviceResult::NotKnown;
     if (pType)
         *pType = type;
-    return AtModem::Success;
+    return DeviceResult::Success;
 }
 
 bool AtBackend::isLteNetwork()
 {
     PlmnInfo plmn;
-    return network(&plmn) == AtModem::Success && networkTypeName(plmn.ucRAT) == QLatin1String("LTE");
+    return network(&plmn) == DeviceResult::Success && networkTypeName(plmn.ucRAT) == QLatin1String("LTE");
 }

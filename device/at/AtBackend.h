@@ -14,8 +14,8 @@ public:
     // Opens nothing yet; the modem is asked at the first call. It becomes the monitor thread's modem.
     explicit AtBackend(const QByteArray& path);
 
-    int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
-    int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
+    int registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback) override;
+    int unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback) override;
 
     int devStatus(int* pStatus) override;
     int productType(int* pType) override;

@@ -7,6 +7,9 @@
 #include "AtReplyParser.h"
 #include "AtResultCode.h"
 #include "AtUrcFilter.h"
+#include "DeviceLog.h"
+
+#include <QDebug>
 
 #include <thread>
 
@@ -16,6 +19,27 @@ namespace
 const int kSimBusy = 14;
 const int kSimBusyMessage = 314;
 const int kMaxUnsolicitedKept = 32;
+
+const char* statusName(AtReply::Status status)
+{
+    switch (status) {
+    case AtReply::Status::Ok:
+        return "OK";
+    case AtReply::Status::Error:
+        return "ERROR";
+    case AtReply::Status::CmeError:
+        return "+CME ERROR";
+    case AtReply::Status::CmsError:
+        return "+CMS ERROR";
+    case AtReply::Status::Timeout:
+        return "no answer in time";
+    case AtReply::Status::Gone:
+        return "port gone";
+    case AtReply::Status::NotOpen:
+        break;
+    }
+    return "port not open";
+}
 
 // Commands whose successful answer always carries information lines, so an OK alone is not theirs.
 bool expectsInformation(const QByteArray& command)
@@ -265,6 +289,7 @@ AtReply AtChannel::command(const QByteArray& command, int timeoutMs)
         if (reply.status == AtReply::Status::Timeout)
             m_timedOut = command;
         noteEnd(reply);
+        qCDebug(lcDeviceAt) << command << "->" << statusName(reply.status) << reply.lines;
         if (!isSimBusy(reply) || attempt >= m_timing.busyRetries)
             return reply;
         std::this_thread::sleep_for(std::chrono::milliseconds(m_timing.busyPauseMs));

@@ -6,14 +6,16 @@
 
 #include "AtMapping.h"
 #include "AtUrcFilter.h"
+#include "DeviceLog.h"
 #include "DeviceProfile.h"
 
 #include <QJsonObject>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <thread>
+
+using namespace DeviceResult;
 
 namespace
 {
@@ -127,7 +129,7 @@ bool AtModem::ensureOpen(bool now)
     QString error;
     if (!m_channel.open(m_path, &error)) {
         if (error != m_lastOpenError)
-            std::fprintf(stderr, "device library: %s\n", error.toLocal8Bit().constData());
+            qCWarning(lcDeviceAt, "device library: %s", qUtf8Printable(error));
         m_lastOpenError = error;
         setAvailable(false);
         return false;
@@ -138,7 +140,7 @@ bool AtModem::ensureOpen(bool now)
     m_operatorFormatSet = false;
     if (!m_channel.initialise()) {
         if (!m_silenceReported && !m_channel.isGone())
-            std::fprintf(stderr, "device library: the modem on %s does not answer\n", m_path.constData());
+            qCWarning(lcDeviceAt, "device library: the modem on %s does not answer", m_path.constData());
         m_silenceReported = true;
         // A port that opens but stays silent is tried again only a while after this attempt ended.
         m_channel.close();
@@ -165,11 +167,11 @@ void AtModem::noteChannelState(const AtReply& reply)
         setAvailable(true);
 }
 
-int AtModem::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int AtModem::registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
     if (!callback)
         return Success;
-    SimEventQueue::instance().add(audience, callback);
+    DeviceEvents::instance().add(audience, callback);
     m_reading.noteUse();
     if (!m_reading.complete() || !m_availability.isAvailable()) {
         std::lock_guard<std::mutex> modem(m_mutex);
@@ -179,10 +181,10 @@ int AtModem::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCal
     return Success;
 }
 
-int AtModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int AtModem::unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
     if (callback)
-        SimEventQueue::instance().remove(audience, callback);
+        DeviceEvents::instance().remove(audience, callback);
     m_availability.listenerRemoved();
     return Success;
 }
@@ -197,7 +199,7 @@ void AtModem::idle()
         if (m_channel.isOpen()) {
             if (!m_channel.drainIdle())
                 setAvailable(false);
-        } else if (SimEventQueue::instance().count() > 0) {
+        } else if (DeviceEvents::instance().count() > 0) {
             ensureOpen();
         }
         open = m_channel.isOpen();
@@ -223,7 +225,7 @@ bool AtModem::readingDue() const
 {
     if (m_settings.readingPeriodMs <= 0 || m_stopping)
         return false;
-    const bool used = SimEventQueue::instance().count() > 0 || m_reading.msSinceUse() < m_settings.readingKeptMs;
+    const bool used = DeviceEvents::instance().count() > 0 || m_reading.msSinceUse() < m_settings.readingKeptMs;
     return used && m_reading.msSincePass() >= m_settings.readingPeriodMs && !callersAsking();
 }
 

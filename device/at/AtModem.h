@@ -9,7 +9,8 @@
 #include "AtReading.h"
 #include "AtReplyParser.h"
 #include "DeviceAvailability.h"
-#include "SimEventQueue.h"
+#include "DeviceResult.h"
+#include "DeviceEvents.h"
 #include "host/kora_sdk.h"
 
 #include <QByteArray>
@@ -22,17 +23,6 @@
 class AtModem
 {
 public:
-    // Result codes of the AT backend (the plugin only tells 0 from the rest).
-    enum Code
-    {
-        Success = 0,
-        NoAnswer = 1,     // the port is missing, gone or the modem did not answer in time
-        Refused = 2,      // the modem answered ERROR / +CME ERROR
-        BadReply = 3,     // the answer did not have the standard shape
-        NotAvailable = 4, // no standard AT command gives this value
-        NotKnown = 5      // the modem answered "not known" (255, 99) for the value
-    };
-
     struct Settings
     {
         AtChannel::Timing timing;
@@ -49,16 +39,16 @@ public:
     QByteArray path() const { return m_path; }
 
     // What no standard AT command answers (customization name, carriers, voltage, PCI, PRL version).
-    int notAvailable() const { return NotAvailable; }
+    int notAvailable() const { return DeviceResult::NotAvailable; }
 
     // Locks, always in this order: m_mutex (the modem), m_availability's, then the event queue's own. The
     // queue calls a callback with its lock released, and the callback may call back into this modem.
     // Callable from any thread, a device event callback included.
-    int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
+    int registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback);
     // Once it returns, the callback is neither running (unless on this very thread) nor called again.
     // It is removed before any lock is taken: removing waits for a running callback, which may itself
     // be waiting for m_mutex or m_availability's lock inside this modem.
-    int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback);
+    int unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback);
     // Called on the library's monitor thread: drops what arrives between commands, notices a port that
     // went away, reopens a port that came back while someone listens for events, and keeps the reading
     // fresh. Once a pass over every value completed, calls from other threads answer from it alone.

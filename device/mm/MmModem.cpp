@@ -2,6 +2,7 @@
 // talks to D-Bus: only the very first one waits, once, for the store's first reading.
 #include "MmModem.h"
 
+#include "DeviceLog.h"
 #include "MmMapping.h"
 #include "MmNames.h"
 #include "MmObjectStore.h"
@@ -10,13 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace
 {
 
 using namespace MmNames;
+using namespace DeviceResult;
 
 const int kDevStatusReady = 3;
 const int kApplicationPort = 2;
@@ -166,7 +167,7 @@ void MmModem::sayOnce(const QString& line)
     if (line == m_lastSaid)
         return;
     m_lastSaid = line;
-    std::fprintf(stderr, "device library: %s\n", line.toLocal8Bit().constData());
+    qCWarning(lcDeviceMm, "device library: %s", qUtf8Printable(line));
 }
 
 void MmModem::onReadingChanged()
@@ -188,19 +189,19 @@ void MmModem::onReadingChanged()
 
 // ---- events ----
 
-int MmModem::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int MmModem::registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
     if (!callback)
         return Success;
-    SimEventQueue::instance().add(audience, callback);
+    DeviceEvents::instance().add(audience, callback);
     m_availability.listenerAdded(); // a new listener is told at once that the modem is there
     return Success;
 }
 
-int MmModem::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int MmModem::unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
     if (callback)
-        SimEventQueue::instance().remove(audience, callback);
+        DeviceEvents::instance().remove(audience, callback);
     m_availability.listenerRemoved();
     return Success;
 }

@@ -20,20 +20,12 @@ class MmObjectStore;
 class MmModem : public DeviceBackend
 {
 public:
-    enum Code
-    {
-        Success = 0,
-        NoAnswer = 1,     // ModemManager is not running, or has no such modem
-        NotAvailable = 4, // ModemManager offers no such value
-        NotKnown = 5      // the modem has not reported the value (yet)
-    };
-
     // setting: "mm" or "mm:N". DIAG_MM_BUS=session reads the session bus instead of the system bus.
     explicit MmModem(const QByteArray& setting);
     ~MmModem() override;
 
-    int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
-    int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
+    int registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback) override;
+    int unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback) override;
 
     int devStatus(int* pStatus) override;
     int productType(int* pType) override;

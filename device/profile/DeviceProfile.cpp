@@ -6,13 +6,16 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLoggingCategory>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// A profile that cannot be read is said once, as a warning the host shows to the person.
+Q_LOGGING_CATEGORY(lcDeviceProfile, "diag.device.profile", QtWarningMsg)
 
 namespace
 {
@@ -114,7 +117,7 @@ std::shared_ptr<const DeviceProfile> DeviceProfile::current(QString* error)
         state.error = stamp.path.isEmpty() ? parse(defaultProfileJson(), QStringLiteral("built-in profile"), &root)
                                            : readAndParse(QString::fromLocal8Bit(stamp.path), &root);
         if (!state.error.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(state.error));
+            qCWarning(lcDeviceProfile, "%s", qUtf8Printable(state.error));
         state.profile = std::shared_ptr<const DeviceProfile>(new DeviceProfile(root));
         state.stamp = stamp;
         state.loaded = true;

@@ -13,9 +13,9 @@
 namespace
 {
 
-std::vector<SimEventQueue::ScheduledEvent> profileEvents(const DeviceProfile& profile)
+std::vector<DeviceEvents::ScheduledEvent> profileEvents(const DeviceProfile& profile)
 {
-    std::vector<SimEventQueue::ScheduledEvent> events;
+    std::vector<DeviceEvents::ScheduledEvent> events;
     const QJsonArray list = profile.value(QStringLiteral("events")).toArray();
     for (const QJsonValue& item : list) {
         const QJsonObject event = item.toObject();
@@ -80,23 +80,23 @@ int phonebookValue(const char* function, int nPhonebook, int* pValue)
 
 } // namespace
 
-int ProfileBackend::registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int ProfileBackend::registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
-    const SimCall call(audience == SimEventQueue::Audience::InitEvent ? "DevSrv_RegisterDevInitEventCallback"
+    const SimCall call(audience == DeviceEvents::Audience::InitEvent ? "DevSrv_RegisterDevInitEventCallback"
                                                                        : "DevSrv_RegisterDevMgrCallback");
     const int code = call.returnCode();
-    if (code == 0 && callback && SimEventQueue::instance().add(audience, callback))
-        SimEventQueue::instance().schedule(profileEvents(*call.profile()));
+    if (code == 0 && callback && DeviceEvents::instance().add(audience, callback))
+        DeviceEvents::instance().schedule(profileEvents(*call.profile()));
     return code;
 }
 
-int ProfileBackend::unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback)
+int ProfileBackend::unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
 {
-    const SimCall call(audience == SimEventQueue::Audience::InitEvent ? "DevSrv_UnRegisterDevInitEventCallback"
+    const SimCall call(audience == DeviceEvents::Audience::InitEvent ? "DevSrv_UnRegisterDevInitEventCallback"
                                                                        : "DevSrv_UnRegisterDevMgrCallback");
     // Removed whatever the answer: a caller that is about to unload must never be called again.
     if (callback)
-        SimEventQueue::instance().remove(audience, callback);
+        DeviceEvents::instance().remove(audience, callback);
     return call.returnCode();
 }
 

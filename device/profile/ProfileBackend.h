@@ -10,8 +10,8 @@ class ProfileBackend : public DeviceBackend
 public:
     ProfileBackend() = default;
 
-    int registerCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
-    int unregisterCallback(SimEventQueue::Audience audience, KORA_DevEventCallback callback) override;
+    int registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback) override;
+    int unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback) override;
 
     int devStatus(int* pStatus) override;
     int productType(int* pType) override;

@@ -1,5 +1,6 @@
-// What of Qt's message output reaches standard error: the plugin's log lines and Qt's own notes only
-// when the person asked for them, so that the host's own one-line messages stand alone otherwise.
+// What of Qt's message output reaches standard error: the plugin's log lines, the device library's
+// debug lines and Qt's own notes only when the person asked for them, so that the host's own one-line
+// messages (and the device library's lines for the person) stand alone otherwise.
 #ifndef HOSTLOG_H
 #define HOSTLOG_H
 

@@ -3,7 +3,7 @@
 #include "DialupUIServicePlugin.h"
 
 #include "DeviceProfile.h"
-#include "SimHostAnswers.h"
+#include "HostAnswers.h"
 
 DialupUIServicePlugin::DialupUIServicePlugin(QObject* parent)
     : QObject(parent)
@@ -13,7 +13,7 @@ DialupUIServicePlugin::DialupUIServicePlugin(QObject* parent)
 
 int DialupUIServicePlugin::GetCurrentProfileName(QString* pProfileName)
 {
-    const int ret = SimDevice_CurrentProfileName(pProfileName);
+    const int ret = HostAnswers_CurrentProfileName(pProfileName);
     SimTrace::write(QStringLiteral("DialupUIService.GetCurrentProfileName -> %1").arg(ret));
     return ret;
 }

@@ -3,7 +3,7 @@
 #include "NetConnectSettingPlugin.h"
 
 #include "DeviceProfile.h"
-#include "SimHostAnswers.h"
+#include "HostAnswers.h"
 
 NetConnectSettingPlugin::NetConnectSettingPlugin(QObject* parent)
     : QObject(parent)
@@ -13,7 +13,7 @@ NetConnectSettingPlugin::NetConnectSettingPlugin(QObject* parent)
 
 int NetConnectSettingPlugin::GetProfile(QString profileName, DialupProfile* pProfile)
 {
-    const int ret = SimDevice_ProfileApn(&profileName, pProfile ? &pProfile->strAPN : nullptr);
+    const int ret = HostAnswers_ProfileApn(&profileName, pProfile ? &pProfile->strAPN : nullptr);
     SimTrace::write(QStringLiteral("NetConnectSetting.GetProfile \"%1\" -> %2").arg(profileName).arg(ret));
     return ret;
 }

@@ -3,7 +3,7 @@
 #include "StatusBarPlugin.h"
 
 #include "DeviceProfile.h"
-#include "SimHostAnswers.h"
+#include "HostAnswers.h"
 
 StatusBarPlugin::StatusBarPlugin(QObject* parent)
     : QObject(parent)
@@ -13,17 +13,17 @@ StatusBarPlugin::StatusBarPlugin(QObject* parent)
 
 int StatusBarPlugin::IGetServiceName(QString* pServiceName)
 {
-    return traced(QStringLiteral("IGetServiceName"), SimDevice_ServiceName(pServiceName));
+    return traced(QStringLiteral("IGetServiceName"), HostAnswers_ServiceName(pServiceName));
 }
 
 int StatusBarPlugin::IGetNetworkType(QString* pNetworkType)
 {
-    return traced(QStringLiteral("IGetNetworkType"), SimDevice_NetworkType(pNetworkType));
+    return traced(QStringLiteral("IGetNetworkType"), HostAnswers_NetworkType(pNetworkType));
 }
 
 bool StatusBarPlugin::IIsLTENetwork()
 {
-    const bool lte = SimDevice_IsLteNetwork() != 0;
+    const bool lte = HostAnswers_IsLteNetwork() != 0;
     SimTrace::write(QStringLiteral("StatusBar.IIsLTENetwork -> %1").arg(lte ? "true" : "false"));
     return lte;
 }

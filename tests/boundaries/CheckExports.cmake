@@ -1,6 +1,6 @@
 # cmake -DNM=nm -DLIBRARY=lib.so -DALLOWED=regex [-DREQUIRED=a;b] [-DDECLARED=header;...] -P CheckExports.cmake
 # Fails when the library defines a dynamic symbol ALLOWED does not match, or lacks one that is REQUIRED
-# or that a DECLARED header declares (every name( that starts with KORA_ or SimDevice_).
+# or that a DECLARED header declares (every name( that starts with KORA_, SimDevice_ or HostAnswers_).
 cmake_minimum_required(VERSION 3.16)
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -24,7 +24,7 @@ endforeach()
 
 foreach(header ${DECLARED})
     file(READ ${header} text)
-    string(REGEX MATCHALL "(KORA_|SimDevice_)[A-Za-z0-9_]+\\(" calls "${text}")
+    string(REGEX MATCHALL "(KORA_|SimDevice_|HostAnswers_)[A-Za-z0-9_]+\\(" calls "${text}")
     foreach(call ${calls})
         string(REPLACE "(" "" name ${call})
         list(APPEND REQUIRED ${name})

@@ -1,6 +1,6 @@
-// Callback lists and the event thread of the simulated device: events are delivered in order on a
+// Callback lists and the event thread of the device library: events are delivered in order on a
 // thread of the library's own; unregistering waits for a callback that is running.
-#include "SimEventQueue.h"
+#include "DeviceEvents.h"
 
 #include <algorithm>
 
@@ -12,25 +12,25 @@ const auto kJoinTimeout = std::chrono::seconds(2);
 // Joins the event thread when the library is unloaded or the process exits.
 struct ShutdownAtUnload
 {
-    ~ShutdownAtUnload() { SimEventQueue::instance().shutdown(); }
+    ~ShutdownAtUnload() { DeviceEvents::instance().shutdown(); }
 };
 ShutdownAtUnload g_shutdownAtUnload;
 
 } // namespace
 
-SimEventQueue& SimEventQueue::instance()
+DeviceEvents& DeviceEvents::instance()
 {
     // Never destroyed: a host may unregister from its own static destructors after ours ran.
-    static SimEventQueue* queue = new SimEventQueue;
+    static DeviceEvents* queue = new DeviceEvents;
     return *queue;
 }
 
-std::vector<KORA_DevEventCallback>& SimEventQueue::audienceList(Audience audience)
+std::vector<KORA_DevEventCallback>& DeviceEvents::audienceList(Audience audience)
 {
     return audience == Audience::InitEvent ? m_initEvent : m_deviceManager;
 }
 
-bool SimEventQueue::add(Audience audience, KORA_DevEventCallback callback)
+bool DeviceEvents::add(Audience audience, KORA_DevEventCallback callback)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const bool first = m_deviceManager.empty() && m_initEvent.empty();
@@ -40,7 +40,7 @@ bool SimEventQueue::add(Audience audience, KORA_DevEventCallback callback)
     return first;
 }
 
-void SimEventQueue::remove(Audience audience, KORA_DevEventCallback callback)
+void DeviceEvents::remove(Audience audience, KORA_DevEventCallback callback)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     std::vector<KORA_DevEventCallback>& list = audienceList(audience);
@@ -56,13 +56,13 @@ void SimEventQueue::remove(Audience audience, KORA_DevEventCallback callback)
         m_changed.wait(lock, [&] { return m_inFlight != callback; });
 }
 
-int SimEventQueue::count()
+int DeviceEvents::count()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return int(m_deviceManager.size() + m_initEvent.size());
 }
 
-void SimEventQueue::schedule(const std::vector<ScheduledEvent>& events)
+void DeviceEvents::schedule(const std::vector<ScheduledEvent>& events)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const Clock::time_point start = Clock::now();
@@ -74,13 +74,13 @@ void SimEventQueue::schedule(const std::vector<ScheduledEvent>& events)
     }
 }
 
-void SimEventQueue::fire(int code)
+void DeviceEvents::fire(int code)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     enqueue(Clock::now(), code, false);
 }
 
-void SimEventQueue::enqueue(Clock::time_point due, int code, bool fromProfile)
+void DeviceEvents::enqueue(Clock::time_point due, int code, bool fromProfile)
 {
     if (m_stopping)
         return;
@@ -94,48 +94,48 @@ void SimEventQueue::enqueue(Clock::time_point due, int code, bool fromProfile)
     m_wake.notify_all();
 }
 
-SimEventQueue::Hold::Hold()
+DeviceEvents::Hold::Hold()
 {
-    SimEventQueue::instance().hold();
+    DeviceEvents::instance().hold();
 }
 
-SimEventQueue::Hold::~Hold()
+DeviceEvents::Hold::~Hold()
 {
-    SimEventQueue::instance().release();
+    DeviceEvents::instance().release();
 }
 
-void SimEventQueue::hold()
+void DeviceEvents::hold()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_holds;
 }
 
-void SimEventQueue::release()
+void DeviceEvents::release()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     --m_holds;
     m_wake.notify_all();
 }
 
-void SimEventQueue::startThread()
+void DeviceEvents::startThread()
 {
     if (m_thread.joinable())
         return;
-    m_thread = std::thread(&SimEventQueue::run, this);
+    m_thread = std::thread(&DeviceEvents::run, this);
     m_threadId = m_thread.get_id();
 }
 
-bool SimEventQueue::onEventThread() const
+bool DeviceEvents::onEventThread() const
 {
     return m_thread.joinable() && std::this_thread::get_id() == m_threadId;
 }
 
-bool SimEventQueue::isIdle() const
+bool DeviceEvents::isIdle() const
 {
     return m_pending.empty() && !m_delivering;
 }
 
-void SimEventQueue::waitIdle()
+void DeviceEvents::waitIdle()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (onEventThread())
@@ -143,7 +143,7 @@ void SimEventQueue::waitIdle()
     m_changed.wait(lock, [&] { return m_stopping || isIdle(); });
 }
 
-void SimEventQueue::run()
+void DeviceEvents::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
@@ -167,7 +167,7 @@ void SimEventQueue::run()
     m_changed.notify_all();
 }
 
-void SimEventQueue::deliver(std::unique_lock<std::mutex>& lock, const Pending& event)
+void DeviceEvents::deliver(std::unique_lock<std::mutex>& lock, const Pending& event)
 {
     const Audience audience =
         event.code == KORA_EVENT_DEV_DEVICE_INIT_FINISH ? Audience::InitEvent : Audience::DeviceManager;
@@ -185,7 +185,7 @@ void SimEventQueue::deliver(std::unique_lock<std::mutex>& lock, const Pending& e
     }
 }
 
-void SimEventQueue::shutdown()
+void DeviceEvents::shutdown()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_stopping = true;

@@ -1,6 +1,7 @@
-// The simulated device's registered callbacks and the thread of its own that delivers device events.
-#ifndef SIMEVENTQUEUE_H
-#define SIMEVENTQUEUE_H
+// The device library's registered callbacks and the thread of its own that delivers device events (the
+// simulated device's, a modem's arrival and departure).
+#ifndef DEVICEEVENTS_H
+#define DEVICEEVENTS_H
 
 #include "host/kora_sdk.h"
 
@@ -11,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-class SimEventQueue
+class DeviceEvents
 {
 public:
     enum class Audience
@@ -38,7 +39,7 @@ public:
     };
 
     // The one queue of the process; it outlives static destruction so late calls stay safe.
-    static SimEventQueue& instance();
+    static DeviceEvents& instance();
 
     // Returns true when this made the first registration (nothing was registered before).
     bool add(Audience audience, KORA_DevEventCallback callback);
@@ -65,7 +66,7 @@ private:
         bool fromProfile;
     };
 
-    SimEventQueue() = default;
+    DeviceEvents() = default;
     void enqueue(Clock::time_point due, int code, bool fromProfile);
     void hold();
     void release();
