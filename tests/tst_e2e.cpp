@@ -32,34 +32,6 @@ QString englishQm()
 {
     return QStringLiteral(DIAG_STAGE_DIR "/translations/DiagnosisPlugin_en.qm");
 }
-
-struct HostRun
-{
-    bool finished = false;
-    bool crashed = false;
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-
-    // The host's own lines on standard error (with --verbose the plugin's log lines are there too).
-    QStringList hostLines() const
-    {
-        QStringList lines;
-        const QList<QByteArray> all = err.split('\n');
-        for (const QByteArray& line : all) {
-            if (line.startsWith("diagnostics-host: "))
-                lines.append(QString::fromLocal8Bit(line));
-        }
-        return lines;
-    }
-
-    // For failure messages: the host's own lines, or the end of standard error when it wrote none.
-    QByteArray describe() const
-    {
-        const QStringList lines = hostLines();
-        return lines.isEmpty() ? err.right(2000) : lines.join(QLatin1Char('\n')).toLocal8Bit();
-    }
-};
 }
 
 class tst_E2e : public QObject
@@ -127,19 +99,7 @@ QProcessEnvironment tst_E2e::baseEnvironment() const
 
 HostRun tst_E2e::runHost(const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(HostExport::program(), arguments);
-    HostRun run;
-    // The host's own watchdog ends a hung run after 20 s; this is only the last resort.
-    run.finished = process.waitForStarted(10000) && process.waitForFinished(60000);
-    if (!run.finished)
-        process.kill();
-    run.crashed = process.exitStatus() != QProcess::NormalExit;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return HostExport::run(arguments, environment);
 }
 
 void tst_E2e::compareText(const QByteArray& actual, const QByteArray& expected)
@@ -185,6 +145,9 @@ void tst_E2e::exportMatchesGolden_data()
         << QStringList{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--translations"), englishQm()}
         << fixture("lte.txt");
     QTest::newRow("built-in profile, English by default") << QStringList() << fixture("lte.txt");
+    QTest::newRow("lte, text format named")
+        << QStringList{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--format"), QStringLiteral("text")}
+        << fixture("lte.txt");
     QTest::newRow("lte, after a refresh of the last tab")
         << QStringList{QStringLiteral("--device"), device("lte.json"), QStringLiteral("--tab"), QStringLiteral("3"),
                        QStringLiteral("--refresh")}
@@ -353,6 +316,19 @@ void tst_E2e::refusedInput_data()
         {QStringLiteral("cannot hold * or ?")});
     row("tab out of range", {QStringLiteral("--device"), lte, QStringLiteral("--tab"), QStringLiteral("4"), exportOption, out},
         {QStringLiteral("tab 4 is out of range")});
+    row("unknown format", {QStringLiteral("--format"), QStringLiteral("xml"), exportOption, out}, {QStringLiteral("xml")});
+    row("format of a screenshot",
+        {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--screenshot"), out + QStringLiteral(".png")},
+        {QStringLiteral("--format applies to --export")});
+    // The plugin's log lines show the values as the device gave them.
+    row("redact with verbose", {QStringLiteral("--redact"), QStringLiteral("--verbose"), exportOption, out},
+        {QStringLiteral("--redact cannot be combined with --verbose")});
+    row("metrics address without a port", {QStringLiteral("--metrics"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("ADDRESS:PORT"), QStringLiteral("'127.0.0.1'")});
+    row("metrics port out of range", {QStringLiteral("--metrics"), QStringLiteral("127.0.0.1:65536")},
+        {QStringLiteral("'127.0.0.1:65536'")});
+    row("metrics with export", {QStringLiteral("--metrics"), QStringLiteral("127.0.0.1:0"), exportOption, out},
+        {QStringLiteral("--metrics cannot be combined")});
     row("tab on the CDMA dialog",
         {QStringLiteral("--device"), device("cdma.json"), QStringLiteral("--tab"), QStringLiteral("0"), exportOption, out},
         {QStringLiteral("tab 0 is out of range")});

@@ -10,8 +10,8 @@ namespace
 {
 const char kUsage[] =
     "Usage: diagnostics-host [--device FILE] [--modem PORT|mm[:N]] [--library-path DIR] [--lang CODE | --translations FILE.qm]\n"
-    "                        [--tab N] [--refresh] [--event CODE]... [--export FILE | --screenshot FILE.png]\n"
-    "                        [--verbose] [--version]\n"
+    "                        [--tab N] [--refresh] [--event CODE]... [--export FILE [--format text|json] |\n"
+    "                        --screenshot FILE.png | --metrics ADDRESS:PORT] [--redact] [--verbose] [--version]\n"
     "\n"
     "Loads the diagnostics plugin as the host does and opens its dialog.\n"
     "\n"
@@ -25,7 +25,12 @@ const char kUsage[] =
     "  --refresh             press Refresh\n"
     "  --event CODE          deliver a device event before acting (repeatable)\n"
     "  --export FILE         press Save, save to FILE; exit 0 on success, 1 on failure\n"
+    "  --format FORMAT       what --export writes: text (the dialog's report, default) or json\n"
     "  --screenshot FILE     write a PNG of the dialog\n"
+    "  --metrics ADDR:PORT   serve the values at http://ADDR:PORT/metrics (OpenMetrics) until stopped;\n"
+    "                        port 0 picks a free one; needs no display\n"
+    "  --redact              show IMEI, IMSI, ICCID, own number, serial number, ESN and MEID as a\n"
+    "                        short stable hash in every output\n"
     "  --verbose             the plugin's log lines and Qt's notes on standard error (also DIAG_VERBOSE=1)\n"
     "  --version             print the version and exit\n"
     "\n"
@@ -42,6 +47,21 @@ bool isModemManager(const QString& modem)
 QString absolute(const QString& path)
 {
     return QFileInfo(path).absoluteFilePath();
+}
+
+// "127.0.0.1:9464", "[::1]:9464", "localhost:0": the address as given and the port.
+bool splitAddress(const QString& text, QString* address, quint16* port)
+{
+    static const QRegularExpression shape(QStringLiteral("^(?:\\[([0-9A-Fa-f:.]+)\\]|([^:\\[\\]]+)):([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch())
+        return false;
+    const int number = match.captured(3).toInt();
+    if (number > 65535)
+        return false;
+    *address = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    *port = quint16(number);
+    return true;
 }
 
 bool readNumber(const QString& text, int* value)
@@ -91,12 +111,15 @@ bool HostOptions::parse(const QStringList& arguments)
     const QCommandLineOption event(QStringLiteral("event"), QString(), QStringLiteral("CODE"));
     const QCommandLineOption exportFile(QStringLiteral("export"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
+    const QCommandLineOption metrics(QStringLiteral("metrics"), QString(), QStringLiteral("ADDRESS:PORT"));
+    const QCommandLineOption redact(QStringLiteral("redact"));
     const QCommandLineOption verbose(QStringLiteral("verbose"));
     const QCommandLineOption version(QStringLiteral("version"));
 
     QCommandLineParser parser;
     parser.addOptions({help, device, modem, library, lang, translations, tab, refresh, event, exportFile, screenshot,
-                       verbose, version});
+                       format, metrics, redact, verbose, version});
     if (!parser.parse(arguments))
         return fail(parser.errorText());
     if (parser.isSet(help)) {
@@ -112,6 +135,14 @@ bool HostOptions::parse(const QStringList& arguments)
         return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(exportFile) && parser.isSet(screenshot))
         return fail(QStringLiteral("--export and --screenshot cannot be combined"));
+    if (parser.isSet(metrics) && (parser.isSet(exportFile) || parser.isSet(screenshot)))
+        return fail(QStringLiteral("--metrics cannot be combined with --export or --screenshot"));
+    if (parser.isSet(format) && (parser.isSet(screenshot) || parser.isSet(metrics)))
+        return fail(QStringLiteral("--format applies to --export, not to --screenshot or --metrics"));
+    // The plugin's log lines carry the values as the device gave them.
+    m_bRedact = parser.isSet(redact);
+    if (m_bRedact && m_bVerbose)
+        return fail(QStringLiteral("--redact cannot be combined with --verbose: the plugin's log lines show the identifiers"));
     if (parser.isSet(lang) && parser.isSet(translations))
         return fail(QStringLiteral("--lang and --translations cannot be combined"));
 
@@ -152,6 +183,18 @@ bool HostOptions::parse(const QStringList& arguments)
             return fail(QStringLiteral("--event expects a number, not '%1'").arg(code));
         m_listEvents.append(value);
     }
+
+    if (!readSingle(parser.values(format), format.names().first(), &text))
+        return false;
+    if (!text.isEmpty()) {
+        if (text != QLatin1String("text") && text != QLatin1String("json"))
+            return fail(QStringLiteral("--format expects text or json, not '%1'").arg(text));
+        m_strFormat = text;
+    }
+    if (!readSingle(parser.values(metrics), metrics.names().first(), &text))
+        return false;
+    if (!text.isEmpty() && !splitAddress(text, &m_strMetricsAddress, &m_iMetricsPort))
+        return fail(QStringLiteral("--metrics expects ADDRESS:PORT such as 127.0.0.1:9464 or [::1]:9464, not '%1'").arg(text));
 
     if (parser.isSet(exportFile)) {
         if (!readSingle(parser.values(exportFile), exportFile.names().first(), &text))

@@ -40,6 +40,13 @@ public:
     QList<int> events() const { return m_listEvents; }
     Action action() const { return m_enAction; }
     QString actionPath() const { return m_strActionPath; }
+    // What an export writes: "text" (the dialog's own report) or "json" (the machine-readable one).
+    QString format() const { return m_strFormat; }
+    // Identifiers hidden behind a stable hash in every output.
+    bool redact() const { return m_bRedact; }
+    // --metrics: where to serve /metrics (address and port as given); empty when not asked for.
+    QString metricsAddress() const { return m_strMetricsAddress; }
+    quint16 metricsPort() const { return m_iMetricsPort; }
 
 private:
     bool fail(const QString& message);
@@ -59,6 +66,10 @@ private:
     QList<int> m_listEvents;
     Action m_enAction = Action::None;
     QString m_strActionPath;
+    QString m_strFormat = QStringLiteral("text");
+    bool m_bRedact = false;
+    QString m_strMetricsAddress;
+    quint16 m_iMetricsPort = 0;
 };
 
 #endif

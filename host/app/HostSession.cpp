@@ -8,6 +8,7 @@
 #include "QtTranslations.h"
 #include "SimDevice.h"
 #include "Watchdog.h"
+#include "host/DiagnosticsReportInterface.h"
 #include "host/UIPluginInterfaces.h"
 
 #include <QApplication>
@@ -131,7 +132,9 @@ int HostSession::prepareProcess(const HostOptions& options)
     }
     if (!options.libraryPath().isEmpty())
         qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(options.libraryPath()));
-    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("QT_QPA_PLATFORM"))
+    // The metrics server shows nothing to anyone: it never needs a display, even where one exists.
+    const bool metrics = !options.metricsAddress().isEmpty();
+    if ((metrics || (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))) && !envSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return StatusOk;
 }
@@ -242,6 +245,19 @@ int HostSession::loadPlugin()
     if (!m_pUIPlugin || !m_pNotify)
         return report(StatusBadInput, QStringLiteral("the plugin %1 offers no %2 interface")
                                           .arg(file, QLatin1String(m_pUIPlugin ? IUIPlugin_iid : INotify_iid)));
+    // Asked for only when wanted: without these options the plugin runs exactly as the host drives it.
+    const bool wantsReport = m_options.format() != QLatin1String("text") || m_options.redact() ||
+                             !m_options.metricsAddress().isEmpty();
+    if (wantsReport) {
+        m_pReport = qobject_cast<IDiagnosticsReport*>(instance);
+        if (!m_pReport)
+            return report(StatusBadInput, QStringLiteral("the plugin %1 offers no %2 interface: it cannot write "
+                                                         "machine-readable reports or hide identifiers")
+                                              .arg(file, QLatin1String(IDiagnosticsReport_iid)));
+        m_pReport->SetRedaction(m_options.redact());
+        if (!m_pReport->SetReportFormat(m_options.format()))
+            return report(StatusBadInput, QStringLiteral("the plugin cannot write the format %1").arg(m_options.format()));
+    }
     return StatusOk;
 }
 
@@ -418,7 +434,9 @@ int HostSession::runHeadless()
     QTemporaryDir folder;
     if (!folder.isValid())
         return report(StatusActionFailed, QStringLiteral("cannot create a temporary folder in %1").arg(QDir::tempPath()));
-    const QString exported = folder.filePath(QStringLiteral("diagnostics.txt"));
+    const QString exported =
+        folder.filePath(m_options.format() == QLatin1String("json") ? QStringLiteral("diagnostics.json")
+                                                                     : QStringLiteral("diagnostics.txt"));
     status = exportTo(exported);
     QFile file(exported);
     if (file.open(QIODevice::ReadOnly)) {
@@ -449,6 +467,7 @@ void HostSession::teardown()
     m_pMainWindow.reset();
     m_pUIPlugin = nullptr;
     m_pNotify = nullptr;
+    m_pReport = nullptr;
     if (m_loader.isLoaded())
         m_loader.unload();
     Watchdog::setStage("exiting");

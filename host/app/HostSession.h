@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class IDiagnosticsReport;
 class IUIPlugin;
 class INotify;
 class QMainWindow;
@@ -63,6 +64,7 @@ private:
     QPluginLoader m_loader;
     IUIPlugin* m_pUIPlugin = nullptr;
     INotify* m_pNotify = nullptr;
+    IDiagnosticsReport* m_pReport = nullptr;
     std::unique_ptr<QMainWindow> m_pMainWindow;
     QPointer<QWidget> m_pDialogFrame;
     bool m_bTornDown = false;

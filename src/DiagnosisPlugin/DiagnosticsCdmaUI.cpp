@@ -8,6 +8,8 @@
 #include "DiagnosticsDialogFit.h"
 #include "DiagnosticsExportFile.h"
 #include "DiagnosticsLog.h"
+#include "DiagnosticsRedaction.h"
+#include "DiagnosticsReport.h"
 #include "DiagnosticsSaveDialog.h"
 #include "DiagnosticsUILogic.h"
 #include "DiagnosticsValueLabel.h"
@@ -123,7 +125,9 @@ DiagnosticsCdmaUI::DiagnosticsCdmaUI()
       m_plistCdma(nullptr),
       m_bPesn(false),
       m_iLabelCount(0),
-      m_pHashSetting(nullptr)
+      m_pHashSetting(nullptr),
+      m_bJsonReport(false),
+      m_bRedact(false)
 {
     m_pDiagnosticsConfigParse = DiagnosticsConfigParse::GetInstance();
     m_pDiagnosticsUILogic = DiagnosticsUILogic::GetInstance();
@@ -408,6 +412,10 @@ QString DiagnosticsCdmaUI::getLabelValuebyName(QString key)
     const QString value = getLabelValue(key);
     if (value.isEmpty())
         return tr(QLatin1String(DiagnosticsCommon::kUnknownKey));
+    const int row = rowIndex(key);
+    if (m_bRedact && row < RowCount && DiagnosticsRedaction::coversRow(QLatin1String(kCdmaRows[row].settingLabel)) &&
+        value != tr(QLatin1String(DiagnosticsCommon::kUnknownKey)))
+        return DiagnosticsRedaction::hide(value);
     return value;
 }
 
@@ -441,6 +449,53 @@ QLabel* DiagnosticsCdmaUI::findDialogLabel(const QString& objectName) const
     return m_pdialogCdmaDiagnostics->findChild<QLabel*>(objectName);
 }
 
+// The one walk over the export's rows, for the text file and the machine-readable report alike. The
+// labels are the dialog's own (relabelled for a UIM card and a pseudo ESN), as the text export has them.
+void DiagnosticsCdmaUI::writeReport(DiagnosticsExportFile* file, DiagnosticsReport* report)
+{
+    const QString unknown = report ? tr(QLatin1String(DiagnosticsCommon::kUnknownKey)) : QString();
+    if (report)
+        report->beginUntitledSection();
+    const QList<QString> keys = *m_plistCdma;
+    for (const QString& key : keys) {
+        if (report && m_pDiagnosticsUILogic)
+            m_pDiagnosticsUILogic->takeUnknownReason(); // what earlier rows left behind
+        DiagnosticsReportRow row;
+        row.strValue = getLabelValuebyName(key);
+        const QLabel* nameLabel = findDialogLabel(DiagnosticsCommon::nameLabelObjectName(key));
+        row.strLabel = nameLabel ? nameLabel->text() : tr(key);
+        if (file) {
+            file->writeLine(row.strLabel + QLatin1Char(' ') + row.strValue);
+            file->writeLine(QString());
+        }
+        if (!report)
+            continue;
+        const int index = rowIndex(key);
+        row.strName = index < RowCount ? QLatin1String(kCdmaRows[index].settingLabel) : key;
+        row.strKey = key;
+        row.bUnknown = row.strValue == unknown;
+        row.bRedacted = m_bRedact && !row.bUnknown && DiagnosticsRedaction::coversRow(row.strName);
+        if (row.bUnknown && m_pDiagnosticsUILogic)
+            row.iReason = m_pDiagnosticsUILogic->takeUnknownReason();
+        report->addRow(row);
+    }
+}
+
+void DiagnosticsCdmaUI::setReportOptions(bool json, bool redact)
+{
+    m_bJsonReport = json;
+    m_bRedact = redact;
+}
+
+QJsonObject DiagnosticsCdmaUI::readReport()
+{
+    if (!m_plistCdma || !m_pdialogCdmaDiagnostics)
+        return QJsonObject();
+    DiagnosticsReport report(DiagnosticsReport::Dialog::Cdma, m_bRedact);
+    writeReport(nullptr, &report);
+    return report.toJson();
+}
+
 int DiagnosticsCdmaUI::saveFile(QString path)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
@@ -455,13 +510,12 @@ int DiagnosticsCdmaUI::saveFile(QString path)
         return DiagnosticsCommon::kResultFileError;
     }
 
-    const QList<QString> keys = *m_plistCdma;
-    for (const QString& key : keys) {
-        const QString value = getLabelValuebyName(key);
-        const QLabel* nameLabel = findDialogLabel(DiagnosticsCommon::nameLabelObjectName(key));
-        const QString label = nameLabel ? nameLabel->text() : tr(key);
-        file.writeLine(label + QLatin1Char(' ') + value);
-        file.writeLine(QString());
+    if (m_bJsonReport) {
+        DiagnosticsReport report(DiagnosticsReport::Dialog::Cdma, m_bRedact);
+        writeReport(nullptr, &report);
+        file.writeLine(report.toText());
+    } else {
+        writeReport(&file, nullptr);
     }
 
     // A write that failed part-way (a full disk) must not be reported as a saved report.

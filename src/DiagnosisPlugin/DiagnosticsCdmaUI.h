@@ -3,11 +3,14 @@
 #define DIAGNOSTICSCDMAUI_H
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class DiagnosticsConfigParse;
+class DiagnosticsExportFile;
+class DiagnosticsReport;
 class DiagnosticsUILogic;
 class ExtendDialog;
 class QFrame;
@@ -38,6 +41,11 @@ public:
     void changeSimString();
     int saveFile(QString path);
 
+    // What Save writes (the text export, or the machine-readable report) and whether identifiers are hidden.
+    void setReportOptions(bool json, bool redact);
+    // The rows of the open dialog, read afresh; empty while no dialog is open.
+    QJsonObject readReport();
+
 private slots:
     void onCancelClicked();
     void onSaveClicked();
@@ -49,6 +57,7 @@ private:
     ~DiagnosticsCdmaUI() override;
 
     void offerRow(int row);
+    void writeReport(DiagnosticsExportFile* file, DiagnosticsReport* report);
     void relabelCardRow(const QString& key);
     QLabel* findDialogLabel(const QString& objectName) const;
     void showExportMessage(bool success);
@@ -71,6 +80,8 @@ private:
     bool m_bPesn;
     int m_iLabelCount;
     QHash<QString, QString>* m_pHashSetting;
+    bool m_bJsonReport;
+    bool m_bRedact;
 
     static DiagnosticsCdmaUI* m_pDiagCDMAInstance;
 };

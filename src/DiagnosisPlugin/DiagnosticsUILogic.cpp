@@ -5,6 +5,7 @@
 #include "DiagnosticsCommon.h"
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsLog.h"
+#include "DiagnosticsReport.h"
 #include "host/CommonUtils.h"
 #include "host/HostPluginInterfaces.h"
 #include "host/Startup.h"
@@ -1169,4 +1170,9 @@ QString DiagnosticsUILogic::GetPrlVersion()
     if (code == 0)
         result = bufferText(buffer);
     return result;
+}
+
+int DiagnosticsUILogic::takeUnknownReason()
+{
+    return DiagnosticsReport::ReasonNoAnswer;
 }

@@ -91,6 +91,10 @@ public:
     QString GetVoltage();
     QString GetPrlVersion();
 
+    // Why the device library calls since the last ask left a value Unknown: a DiagnosticsReport::Reason.
+    // Asked only for the machine-readable report; a library that cannot tell gives ReasonNoAnswer.
+    int takeUnknownReason();
+
 signals:
     void DeviceAvailable();
     void DeviceUnavailable();

@@ -21,6 +21,8 @@
 #include "DiagnosticsExportFile.h"
 #include "DiagnosticsLoadPass.h"
 #include "DiagnosticsLog.h"
+#include "DiagnosticsRedaction.h"
+#include "DiagnosticsReport.h"
 #include "DiagnosticsSaveDialog.h"
 #include "DiagnosticsUILogic.h"
 #include "DiagnosticsValueLabel.h"
@@ -124,7 +126,10 @@ DiagnosticsUIPlugin::DiagnosticsUIPlugin()
       m_ppushButtonCancel(nullptr),
       m_ppushButtonRefresh(nullptr),
       m_pbTabLoaded(nullptr),
-      m_pLoadPass(nullptr)
+      m_pLoadPass(nullptr),
+      m_bJsonReport(false),
+      m_bRedact(false),
+      m_pstrValueKey(nullptr)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
 }
@@ -236,6 +241,7 @@ bool DiagnosticsUIPlugin::ShowWindow(QWidget* parent, QRect& rect)
             m_pDiagnosticsCdmaUI = DiagnosticsCdmaUI::CreateInstance();
         if (!m_pDiagnosticsCdmaUI)
             return false;
+        m_pDiagnosticsCdmaUI->setReportOptions(m_bJsonReport, m_bRedact);
         return m_pDiagnosticsCdmaUI->ShowCdmaDiagWidget(parent);
     }
     return createWcdmaDialog(parent);
@@ -286,6 +292,34 @@ int DiagnosticsUIPlugin::Notify(unsigned int code, unsigned int param1, unsigned
         m_pDiagnosticsCdmaUI = nullptr;
     }
     return 0;
+}
+
+bool DiagnosticsUIPlugin::SetReportFormat(const QString& format)
+{
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return false;
+    m_bJsonReport = format == QLatin1String("json");
+    if (m_pDiagnosticsCdmaUI)
+        m_pDiagnosticsCdmaUI->setReportOptions(m_bJsonReport, m_bRedact);
+    return true;
+}
+
+void DiagnosticsUIPlugin::SetRedaction(bool redact)
+{
+    m_bRedact = redact;
+    if (m_pDiagnosticsCdmaUI)
+        m_pDiagnosticsCdmaUI->setReportOptions(m_bJsonReport, m_bRedact);
+}
+
+QJsonObject DiagnosticsUIPlugin::ReadReport()
+{
+    if (m_pDiagnosticsCdmaUI && m_pDiagnosticsCdmaUI->visible())
+        return m_pDiagnosticsCdmaUI->readReport();
+    if (!m_pDiagnosticsConfigParse || !m_ptabWidgetDiag || !m_pDiagnosticsConfigParse->GetTabInformation())
+        return QJsonObject();
+    DiagnosticsReport report(DiagnosticsReport::Dialog::Network, m_bRedact);
+    writeReport(*m_pDiagnosticsConfigParse->GetTabInformation(), nullptr, &report);
+    return report.toJson();
 }
 
 // Callers pass the key as a QString: a bare string literal would pick the tr() that Q_OBJECT
@@ -651,6 +685,8 @@ void DiagnosticsUIPlugin::getValueLabelVal(QString tabName, QString itemName, QS
         *value = getNetSetTabItemValue(itemName);
     if (value->isEmpty())
         *value = unknownText();
+    else if (m_bRedact && DiagnosticsRedaction::coversRow(itemName) && *value != unknownText())
+        *value = DiagnosticsRedaction::hide(*value);
 }
 
 QString DiagnosticsUIPlugin::getDeviceNetTabItemValue(QString itemName)
@@ -675,7 +711,7 @@ QString DiagnosticsUIPlugin::getDeviceNetTabItemValue(QString itemName)
     if (itemName == QLatin1String("APN"))
         return m_pDiagnosticsUILogic->GetAPN();
     if (itemName == QLatin1String("Network selection mode"))
-        return tr(m_pDiagnosticsUILogic->GetSelectionMode());
+        return translatedValue(m_pDiagnosticsUILogic->GetSelectionMode());
     return unknownText();
 }
 
@@ -696,7 +732,7 @@ QString DiagnosticsUIPlugin::getSimTabItemValue(QString itemName)
         return m_pDiagnosticsUILogic->GetSMSC();
     if (itemName == QLatin1String("PIN code status")) {
         const QString key = m_pDiagnosticsUILogic->GetPinStatus();
-        const QString text = tr(key);
+        const QString text = translatedValue(key);
         if (key == QLatin1String(kPinNotInitializedKey) && text.isEmpty())
             return QLatin1String(kPinNotInitializedText);
         return text;
@@ -748,16 +784,23 @@ QString DiagnosticsUIPlugin::getNetSetTabItemValueVer2(QString itemName)
     if (itemName == QLatin1String("LAC Code"))
         return m_pDiagnosticsUILogic->GetLACCode();
     if (itemName == QLatin1String("CS network registration"))
-        return tr(m_pDiagnosticsUILogic->GetCsRegister());
+        return translatedValue(m_pDiagnosticsUILogic->GetCsRegister());
     if (itemName == QLatin1String("PS network registration"))
-        return tr(m_pDiagnosticsUILogic->GetPsRegister());
+        return translatedValue(m_pDiagnosticsUILogic->GetPsRegister());
     if (itemName == QLatin1String("PS network attachment"))
-        return tr(m_pDiagnosticsUILogic->GetPsAttachment());
+        return translatedValue(m_pDiagnosticsUILogic->GetPsAttachment());
     if (itemName == QLatin1String("IP address"))
         return m_pDiagnosticsUILogic->GetIPAddress();
     if (itemName == QLatin1String("DNS server"))
         return m_pDiagnosticsUILogic->GetDNSServer();
     return unknownText();
+}
+
+QString DiagnosticsUIPlugin::translatedValue(const QString& key)
+{
+    if (m_pstrValueKey)
+        *m_pstrValueKey = key;
+    return tr(key);
 }
 
 bool DiagnosticsUIPlugin::isLTENetwork()
@@ -979,6 +1022,53 @@ void DiagnosticsUIPlugin::onButtonSaveClicked()
         showExportMessage(tr(QStringLiteral("IDS_ERROR_CAPTION")), tr(QStringLiteral("IDS_EXPORTFAILURE_PROMPT")));
 }
 
+// The one walk over the export's rows, for the text file and the machine-readable report alike.
+// Written from the configuration and fresh queries, not from the labels: pages never shown and
+// relabelled SIM wording make no difference to either.
+void DiagnosticsUIPlugin::writeReport(const QList<TabDetails>& tabs, DiagnosticsExportFile* file,
+                                      DiagnosticsReport* report)
+{
+    const QString unknown = report ? unknownText() : QString();
+    for (const TabDetails& tab : tabs) {
+        if (!tab.bShow)
+            continue;
+        const QString title = tr(tab.strResourceID);
+        if (file)
+            file->writeLine(title);
+        if (report)
+            report->beginSection(tab.strName, tab.strResourceID, title);
+        if (tab.pItemList) {
+            for (const TabItem& item : qAsConst(*tab.pItemList)) {
+                if (!item.bShow || !m_pDiagnosticsUILogic)
+                    continue;
+                if (isRowForOtherNetwork(item.strName, isLTENetworkForDialog()))
+                    continue;
+                DiagnosticsReportRow row;
+                if (report) {
+                    m_pDiagnosticsUILogic->takeUnknownReason(); // what earlier rows left behind
+                    m_pstrValueKey = &row.strValueKey;
+                }
+                getValueLabelVal(tab.strName, item.strName, &row.strValue);
+                m_pstrValueKey = nullptr;
+                row.strLabel = tr(item.strResourceID);
+                if (file)
+                    file->writeLine(row.strLabel + QLatin1Char(' ') + row.strValue);
+                if (!report)
+                    continue;
+                row.strName = item.strName;
+                row.strKey = item.strResourceID;
+                row.bUnknown = row.strValue == unknown;
+                row.bRedacted = m_bRedact && !row.bUnknown && DiagnosticsRedaction::coversRow(item.strName);
+                if (row.bUnknown)
+                    row.iReason = m_pDiagnosticsUILogic->takeUnknownReason();
+                report->addRow(row);
+            }
+        }
+        if (file)
+            file->writeLine(QString());
+    }
+}
+
 int DiagnosticsUIPlugin::saveToFile(QString path)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
@@ -995,24 +1085,12 @@ int DiagnosticsUIPlugin::saveToFile(QString path)
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error in opening file");
         return DiagnosticsCommon::kResultFileError;
     }
-    // Written from the configuration and fresh queries, not from the labels: pages never shown and
-    // relabelled SIM wording make no difference to the file.
-    for (const TabDetails& tab : *tabs) {
-        if (!tab.bShow)
-            continue;
-        file.writeLine(tr(tab.strResourceID));
-        if (tab.pItemList) {
-            for (const TabItem& item : qAsConst(*tab.pItemList)) {
-                if (!item.bShow || !m_pDiagnosticsUILogic)
-                    continue;
-                if (isRowForOtherNetwork(item.strName, isLTENetworkForDialog()))
-                    continue;
-                QString value;
-                getValueLabelVal(tab.strName, item.strName, &value);
-                file.writeLine(tr(item.strResourceID) + QLatin1Char(' ') + value);
-            }
-        }
-        file.writeLine(QString());
+    if (m_bJsonReport) {
+        DiagnosticsReport report(DiagnosticsReport::Dialog::Network, m_bRedact);
+        writeReport(*tabs, nullptr, &report);
+        file.writeLine(report.toText());
+    } else {
+        writeReport(*tabs, &file, nullptr);
     }
     // A write that failed part-way (a full disk) must not be reported as a saved report.
     if (!file.commit()) {

@@ -8,11 +8,14 @@
 #include <QString>
 
 #include "DiagnosticsUILogic.h"
+#include "host/DiagnosticsReportInterface.h"
 #include "host/UIPluginInterfaces.h"
 
 class DiagnosticsCdmaUI;
 class DiagnosticsConfigParse;
+class DiagnosticsExportFile;
 class DiagnosticsLoadPass;
+class DiagnosticsReport;
 class ExtendDialog;
 class QHBoxLayout;
 class QLabel;
@@ -23,11 +26,11 @@ class QWidget;
 struct TabDetails;
 struct TabItem;
 
-class DiagnosticsUIPlugin : public QObject, public IUIPlugin, public INotify
+class DiagnosticsUIPlugin : public QObject, public IUIPlugin, public INotify, public IDiagnosticsReport
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID IUIPlugin_iid FILE "DiagnosisPlugin.json")
-    Q_INTERFACES(IBasePlugin IUIPlugin INotify)
+    Q_INTERFACES(IBasePlugin IUIPlugin INotify IDiagnosticsReport)
 
 public:
     DiagnosticsUIPlugin();
@@ -56,6 +59,10 @@ public:
     bool ChangeLang(const QString& lang) override;
     // INotify
     int Notify(unsigned int code, unsigned int param1, unsigned int param2) override;
+    // IDiagnosticsReport, asked only by a host that knows it
+    bool SetReportFormat(const QString& format) override;
+    void SetRedaction(bool redact) override;
+    QJsonObject ReadReport() override;
 
     QString tr(QString key);
     void destroy();
@@ -89,6 +96,8 @@ private slots:
 
 private:
     QString rowValue(const QString& tabName, const QString& itemName);
+    QString translatedValue(const QString& key);
+    void writeReport(const QList<TabDetails>& tabs, DiagnosticsExportFile* file, DiagnosticsReport* report);
     void loadRow(const TabDetails& tab, const TabItem& item, QWidget* page, QLabel* valueLabel, bool moveMinus);
     QString unknownText();
     void showExportMessage(const QString& caption, const QString& text);
@@ -114,6 +123,10 @@ private:
     // Set while one Refresh or one first load of a page runs, null otherwise.
     DiagnosticsLoadPass* m_pLoadPass;
     DiagnosticsUILogic::StatusBarLookup m_statusBarLookup;
+    bool m_bJsonReport;
+    bool m_bRedact;
+    // Set while a machine-readable report reads one row: receives the key a translated value came from.
+    QString* m_pstrValueKey;
 };
 
 #endif
