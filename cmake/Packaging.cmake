@@ -5,6 +5,9 @@
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/devices/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/diagnostics-host/examples/devices COMPONENT demo
     FILES_MATCHING PATTERN "*.json" PATTERN "README.md")
+# What scripts validate a --format json report against.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/diagnostics-report.schema.json
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/diagnostics-host COMPONENT demo)
 
 # Each package's /usr/share/doc/<package>/: the copyright and the changelog, compressed as Debian does.
 function(diag_package_docs component package)

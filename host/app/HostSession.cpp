@@ -5,8 +5,11 @@
 #include "DeviceProfile.h"
 #include "ExportDriver.h"
 #include "HostCore.h"
+#include "MetricsPage.h"
+#include "MetricsServer.h"
 #include "QtTranslations.h"
 #include "SimDevice.h"
+#include "StopSignal.h"
 #include "Watchdog.h"
 #include "host/DiagnosticsReportInterface.h"
 #include "host/UIPluginInterfaces.h"
@@ -174,7 +177,9 @@ int HostSession::run()
     if (status == StatusOk)
         status = pressRefresh();
     if (status == StatusOk) {
-        if (m_options.action() != HostOptions::Action::None)
+        if (!m_options.metricsAddress().isEmpty())
+            status = serveMetrics();
+        else if (m_options.action() != HostOptions::Action::None)
             status = act();
         else if (headless)
             status = runHeadless();
@@ -416,6 +421,41 @@ int HostSession::screenshotTo(const QString& path)
     }
     if (!file.commit())
         return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1: %2").arg(path, file.errorString()));
+    return StatusOk;
+}
+
+QString HostSession::modemName() const
+{
+    if (!m_options.modemPort().isEmpty())
+        return m_options.modemPort();
+    const QString profile = qEnvironmentVariable("DIAG_DEVICE_PROFILE");
+    return profile.isEmpty() ? QStringLiteral("built-in") : QFileInfo(profile).fileName();
+}
+
+int HostSession::serveMetrics()
+{
+    Watchdog::setStage("starting the metrics server");
+    const QString modem = modemName();
+    IDiagnosticsReport* source = m_pReport;
+    MetricsServer server([source, modem]() { return MetricsPage::render(source->ReadReport(), modem); });
+    if (!server.listen(m_options.metricsAddress(), m_options.metricsPort()))
+        return report(StatusBadInput, QStringLiteral("cannot serve metrics at %1:%2: %3")
+                                          .arg(m_options.metricsAddress())
+                                          .arg(m_options.metricsPort())
+                                          .arg(server.errorString()));
+    StopSignal stop;
+    QEventLoop loop;
+    QObject::connect(&stop, &StopSignal::stopRequested, &loop, &QEventLoop::quit);
+    // Closing the dialog leaves nothing to report.
+    if (m_pDialogFrame)
+        QObject::connect(m_pDialogFrame.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    const QHostAddress address = server.serverAddress();
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(address.toString())
+                                                                             : address.toString();
+    report(StatusOk, QStringLiteral("serving metrics at http://%1:%2/metrics").arg(host).arg(server.serverPort()));
+    Watchdog::setStage("serving metrics");
+    Watchdog::rest();
+    loop.exec();
     return StatusOk;
 }
 

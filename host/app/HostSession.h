@@ -54,6 +54,8 @@ private:
     int act();
     int exportTo(const QString& path);
     int screenshotTo(const QString& path);
+    int serveMetrics();
+    QString modemName() const;
     int runHeadless();
     void teardown();
 

@@ -15,6 +15,7 @@ std::atomic<const char*> g_stage{"starting"};
 std::atomic<unsigned long> g_stageChanges{0};
 std::atomic<unsigned long (*)()> g_source{nullptr};
 std::atomic<bool> g_armed{false};
+std::atomic<bool> g_resting{false};
 
 unsigned long progressNow()
 {
@@ -34,7 +35,7 @@ void Watchdog::arm(int seconds)
         for (;;) {
             std::this_thread::sleep_for(kLookEvery);
             const unsigned long now = progressNow();
-            if (now != seen) {
+            if (now != seen || g_resting.load()) {
                 seen = now;
                 lastProgress = Clock::now();
             } else if (Clock::now() - lastProgress >= std::chrono::seconds(seconds)) {
@@ -50,6 +51,7 @@ void Watchdog::arm(int seconds)
 
 void Watchdog::setStage(const char* stage)
 {
+    g_resting.store(false);
     g_stage.store(stage);
     ++g_stageChanges;
 }
@@ -57,4 +59,9 @@ void Watchdog::setStage(const char* stage)
 void Watchdog::setProgressSource(unsigned long (*source)())
 {
     g_source.store(source);
+}
+
+void Watchdog::rest()
+{
+    g_resting.store(true);
 }

@@ -11,6 +11,8 @@ public:
     static void arm(int seconds);
     // What the run is doing now, for that line; a string literal. Counts as progress.
     static void setStage(const char* stage);
+    // The run now waits for others by design (a server between requests): no watch until the next stage.
+    static void rest();
     // A counter that grows while the run advances inside one stage (answers of a slow modem).
     static void setProgressSource(unsigned long (*source)());
 };
