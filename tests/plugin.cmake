@@ -16,7 +16,7 @@ set(PLUGIN_TEST_ENV
     HOME=${PLUGIN_RUN_DIR}/home
     XDG_CONFIG_HOME=${PLUGIN_RUN_DIR}/home/.config)
 
-foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialogreading)
+foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialogreading tst_livedialog)
     diag_add_test(${suite}
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp
@@ -47,3 +47,8 @@ diag_add_test(tst_labelindex
 diag_add_test(tst_sdklookup
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_sdklookup.cpp
     LIBS diagplugin_objects)
+
+# The signal history and its plot, on their own: window, bound, changes, exact values, direction, contrast.
+diag_add_test(tst_signalhistory
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_signalhistory.cpp
+    LIBS diagplugin_objects core_testhooks sdk Qt5::Widgets)

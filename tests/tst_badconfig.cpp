@@ -101,9 +101,11 @@ void tst_BadConfig::dialogOpensWithWhatLoaded_data()
         << "complete.xml" << "<tab name=\"Network status\"" << 3 << QStringList{device, sim} << false;
     QTest::newRow("cut before the root end tag")
         << "complete.xml" << "</koradoc>" << 3 << QStringList{device, sim, status} << true;
-    // The wording block is never reached: the SIM tab keeps its own title.
+    // The wording block is never reached: the SIM tab keeps its own title. The live period before it
+    // was read, so the history page is there too.
     QTest::newRow("shipped file cut before its wording")
-        << "shipped" << "<common>" << 3 << QStringList{device, "IDS_TAB_NETWORK_SETTINGS", sim, status} << true;
+        << "shipped" << "<common>" << 3
+        << QStringList{device, "IDS_TAB_NETWORK_SETTINGS", sim, status, "IDS_TAB_SIGNAL_HISTORY"} << true;
     QTest::newRow("empty file") << "empty" << "" << 3 << QStringList() << false;
     QTest::newRow("wrong root") << "wrong-root.xml" << "" << 0 << QStringList() << false;
     QTest::newRow("not XML") << "not-xml.txt" << "" << 3 << QStringList() << false;

@@ -250,7 +250,8 @@ void tst_ConfigParse::shippedConfiguration()
                                "Voltage(Millivolt)", "PRL Version", "Carriers", "ESN", "MEID"};
     for (const QString& row : cdmaRows)
         QCOMPARE(settings->value(row), QStringLiteral("true"));
-    QCOMPARE(settings->size(), cdmaRows.size() + 1);
+    QCOMPARE(settings->value("LiveUpdateMs"), QStringLiteral("2000"));
+    QCOMPARE(settings->size(), cdmaRows.size() + 2);
     QCOMPARE(describeHash(fresh.parser->GetDeviceCustomizationInformation()), "simmsgprompt=" + wording);
 }
 

@@ -254,8 +254,14 @@ void tst_DialogReading::rowsKeepTheirRoom()
     QCoreApplication::processEvents();
 
     ExtendDialog* frame = harness.frame();
-    if (baseSize)
-        QCOMPARE(frame->size(), QSize(500, 426));
+    const QTabBar* bar = tabs(harness)->tabBar();
+    if (baseSize) {
+        // The rows never make it grow; the tab titles may widen it, to exactly what they need.
+        QCOMPARE(frame->height(), 426);
+        QVERIFY2(frame->width() == 500 || bar->width() == bar->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 wide, titles need %2 of %3").arg(frame->width())
+                                .arg(bar->sizeHint().width()).arg(bar->width())));
+    }
     else
         QVERIFY2(frame->width() > 500 || frame->height() > 426,
                  qPrintable(QStringLiteral("%1x%2").arg(frame->width()).arg(frame->height())));

@@ -314,8 +314,9 @@ void tst_E2e::refusedInput_data()
     row("export to a wildcard name",
         {QStringLiteral("--device"), lte, exportOption, QStringLiteral(DIAG_TEST_DATA_DIR "/e2e/*.txt")},
         {QStringLiteral("cannot hold * or ?")});
-    row("tab out of range", {QStringLiteral("--device"), lte, QStringLiteral("--tab"), QStringLiteral("4"), exportOption, out},
-        {QStringLiteral("tab 4 is out of range")});
+    // Four configured tabs and the signal history.
+    row("tab out of range", {QStringLiteral("--device"), lte, QStringLiteral("--tab"), QStringLiteral("5"), exportOption, out},
+        {QStringLiteral("tab 5 is out of range")});
     row("unknown format", {QStringLiteral("--format"), QStringLiteral("xml"), exportOption, out}, {QStringLiteral("xml")});
     row("format of a screenshot",
         {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--screenshot"), out + QStringLiteral(".png")},
@@ -372,11 +373,13 @@ void tst_E2e::screenshot_data()
     QTest::addColumn<QSize>("size");
 
     const QString dev = QStringLiteral("--device");
-    QTest::newRow("network dialog") << QStringList{dev, device("lte.json")} << QSize(500, 426);
+    // A width of 0: at least the dialog's own 500, as wide as the font's tab titles (the history's
+    // among them) need.
+    QTest::newRow("network dialog") << QStringList{dev, device("lte.json")} << QSize(0, 426);
     QTest::newRow("network dialog, last tab refreshed after an event")
         << QStringList{dev, device("wcdma.json"), QStringLiteral("--tab"), QStringLiteral("3"), QStringLiteral("--refresh"),
                        QStringLiteral("--event"), QStringLiteral("6601")}
-        << QSize(500, 426);
+        << QSize(0, 426);
     QTest::newRow("CDMA dialog refreshed") << QStringList{dev, device("cdma.json"), QStringLiteral("--refresh")} << QSize();
 }
 
@@ -387,8 +390,12 @@ void tst_E2e::screenshot()
 
     const QImage image = screenshotOf(arguments, "dialog.png");
     QVERIFY(!image.isNull());
-    if (size.isValid())
+    if (size.width() > 0)
         QCOMPARE(image.size(), size);
+    else if (size.isValid()) {
+        QCOMPARE(image.height(), size.height());
+        QVERIFY2(image.width() >= 500 && image.width() < 560, qPrintable(QString::number(image.width())));
+    }
     // A drawn dialog, not an empty surface: more than one colour.
     const QRgb first = image.pixel(0, 0);
     bool varied = false;

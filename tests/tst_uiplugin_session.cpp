@@ -18,12 +18,13 @@ QString PluginFixture::dataPath(const QString& name)
 
 void PluginFixture::useConfig(const QString& name)
 {
-    qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(dataPath(name)));
+    qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(QDir::isAbsolutePath(name) ? name : dataPath(name)));
 }
 
 void PluginFixture::useProfile(const QString& name)
 {
-    qputenv("DIAG_DEVICE_PROFILE", QFile::encodeName(dataPath(name + QStringLiteral(".json"))));
+    const QString path = QDir::isAbsolutePath(name) ? name : dataPath(name + QStringLiteral(".json"));
+    qputenv("DIAG_DEVICE_PROFILE", QFile::encodeName(path));
 }
 
 bool PluginFixture::loadTranslations()

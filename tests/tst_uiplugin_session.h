@@ -18,9 +18,10 @@ class QWidget;
 namespace PluginFixture
 {
 QString dataPath(const QString& name);
-// Selects tests/data/plugin/<name> as the folder holding plugins/DiagnosisPlugin/DiagnosisConfig.xml.
+// Selects tests/data/plugin/<name> (or the absolute folder name) as the folder holding
+// plugins/DiagnosisPlugin/DiagnosisConfig.xml.
 void useConfig(const QString& name);
-// Selects tests/data/plugin/<name>.json as the device profile.
+// Selects tests/data/plugin/<name>.json (or the absolute file name) as the device profile.
 void useProfile(const QString& name);
 // Loads the suite's translation file (the keys mode of the host otherwise).
 bool loadTranslations();

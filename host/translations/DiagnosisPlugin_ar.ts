@@ -45,6 +45,26 @@
         <translation>نسخ الكل</translation>
     </message>
     <message>
+        <source>IDS_DIAG_PAUSE</source>
+        <translation>إيقاف مؤقت</translation>
+    </message>
+    <message>
+        <source>IDS_TAB_SIGNAL_HISTORY</source>
+        <translation>السجل</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_MINUTES_AGO</source>
+        <translation>دقائق مضت</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NO_HISTORY</source>
+        <translation>لا توجد قيم للإشارة بعد</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_BAND</source>
+        <translation>النطاق</translation>
+    </message>
+    <message>
         <source>IDS_MAINFRM_REFRESH_PROMPT</source>
         <translation>تحديث</translation>
     </message>

@@ -45,6 +45,26 @@
         <translation>Alles kopieren</translation>
     </message>
     <message>
+        <source>IDS_DIAG_PAUSE</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>IDS_TAB_SIGNAL_HISTORY</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_MINUTES_AGO</source>
+        <translation>Minuten zuvor</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NO_HISTORY</source>
+        <translation>Noch keine Signalwerte</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_BAND</source>
+        <translation>Band</translation>
+    </message>
+    <message>
         <source>IDS_MAINFRM_REFRESH_PROMPT</source>
         <translation>Aktualisieren</translation>
     </message>

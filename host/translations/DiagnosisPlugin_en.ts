@@ -45,6 +45,26 @@
         <translation>Copy all</translation>
     </message>
     <message>
+        <source>IDS_DIAG_PAUSE</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>IDS_TAB_SIGNAL_HISTORY</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_MINUTES_AGO</source>
+        <translation>minutes ago</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NO_HISTORY</source>
+        <translation>No signal values yet</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_BAND</source>
+        <translation>Band</translation>
+    </message>
+    <message>
         <source>IDS_MAINFRM_REFRESH_PROMPT</source>
         <translation>Refresh</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsDialogFit.h"
 #include "DiagnosticsExportFile.h"
+#include "DiagnosticsLiveUpdate.h"
 #include "DiagnosticsLog.h"
 #include "DiagnosticsRedaction.h"
 #include "DiagnosticsReport.h"
@@ -127,7 +128,8 @@ DiagnosticsCdmaUI::DiagnosticsCdmaUI()
       m_iLabelCount(0),
       m_pHashSetting(nullptr),
       m_bJsonReport(false),
-      m_bRedact(false)
+      m_bRedact(false),
+      m_pLiveUpdate(nullptr)
 {
     m_pDiagnosticsConfigParse = DiagnosticsConfigParse::GetInstance();
     m_pDiagnosticsUILogic = DiagnosticsUILogic::GetInstance();
@@ -183,6 +185,7 @@ bool DiagnosticsCdmaUI::ShowCdmaDiagWidget(QWidget* parent)
     }
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is successful");
     changeSimString();
+    attachLiveUpdate();
     DiagnosticsDialogFit::watchRows(m_pframeCdmaDiag);
 
     m_pExtendDialog->changeSize(m_pdialogCdmaDiagnostics->sizeHint());
@@ -546,6 +549,7 @@ void DiagnosticsCdmaUI::forgetDialog()
     m_ppushButtonCdmaSave = nullptr;
     m_ppushButtonCdmaCancel = nullptr;
     m_ppushButtonCdmaRefresh = nullptr;
+    m_pLiveUpdate = nullptr;
 }
 
 void DiagnosticsCdmaUI::closeEarlierDialog()
@@ -588,12 +592,44 @@ void DiagnosticsCdmaUI::onRefreshClicked()
         return;
     }
     const DiagnosticsBusyCursor busy;
+    refreshValues(false);
+}
+
+void DiagnosticsCdmaUI::refreshValues(bool live)
+{
     const QList<QString> keys = *m_plistCdma;
     for (const QString& key : keys) {
         QLabel* valueLabel = findDialogLabel(DiagnosticsCommon::valueLabelObjectName(key));
-        if (valueLabel)
-            valueLabel->setText(getLabelValuebyName(key));
+        if (!valueLabel)
+            continue;
+        const QString value = getLabelValuebyName(key);
+        // A new text would drop the part a person selected to copy: that row waits until it is let go.
+        if (!live || !valueLabel->hasSelectedText())
+            valueLabel->setText(value);
     }
+}
+
+void DiagnosticsCdmaUI::onLiveUpdate()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_plistCdma || !m_pdialogCdmaDiagnostics)
+        return;
+    // The same reads as Refresh, every few seconds: their lines would bury the rest of the log.
+    const DiagnosticsLog::Quiet quiet;
+    refreshValues(true);
+}
+
+void DiagnosticsCdmaUI::attachLiveUpdate()
+{
+    m_pLiveUpdate = nullptr;
+    const int period = DiagnosticsLiveUpdate::periodFromSettings(m_pHashSetting, kSourcePath);
+    if (period <= 0 || !m_pdialogCdmaDiagnostics || !m_phboxLayoutCdmaBottom)
+        return;
+    m_pLiveUpdate = new DiagnosticsLiveUpdate(period, m_pdialogCdmaDiagnostics,
+                                              QStringLiteral("DiagnosticsUIPlugin_pushButtonCdmaPause"));
+    m_phboxLayoutCdmaBottom->insertWidget(0, m_pLiveUpdate->pauseButton());
+    m_phboxLayoutCdmaBottom->insertSpacing(1, kButtonSpacing);
+    connect(m_pLiveUpdate, &DiagnosticsLiveUpdate::due, this, [this]() { onLiveUpdate(); });
 }
 
 void DiagnosticsCdmaUI::onDlgClose()

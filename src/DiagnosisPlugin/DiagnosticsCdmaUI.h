@@ -10,6 +10,7 @@
 
 class DiagnosticsConfigParse;
 class DiagnosticsExportFile;
+class DiagnosticsLiveUpdate;
 class DiagnosticsReport;
 class DiagnosticsUILogic;
 class ExtendDialog;
@@ -53,6 +54,8 @@ private slots:
     void onDlgClose();
 
 private:
+    // Not a slot: the object's slots are the host's to see, and this one is reached by a connection only.
+    void onLiveUpdate();
     DiagnosticsCdmaUI();
     ~DiagnosticsCdmaUI() override;
 
@@ -64,6 +67,8 @@ private:
     void forgetDialog();
     void closeEarlierDialog();
     void discardUnfinishedDialog();
+    void refreshValues(bool live);
+    void attachLiveUpdate();
 
     DiagnosticsUILogic* m_pDiagnosticsUILogic;
     DiagnosticsConfigParse* m_pDiagnosticsConfigParse;
@@ -82,6 +87,8 @@ private:
     QHash<QString, QString>* m_pHashSetting;
     bool m_bJsonReport;
     bool m_bRedact;
+    // Only while the configuration asks for live updates; it belongs to the dialog's widgets.
+    DiagnosticsLiveUpdate* m_pLiveUpdate;
 
     static DiagnosticsCdmaUI* m_pDiagCDMAInstance;
 };

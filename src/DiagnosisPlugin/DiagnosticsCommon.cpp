@@ -2,6 +2,7 @@
 // templates.
 #include "DiagnosticsCommon.h"
 
+#include "host/Change.h"
 #include "host/CommonUtils.h"
 
 #include <QMessageBox>
@@ -10,6 +11,12 @@
 #include <cstring>
 
 const char DiagnosticsCommon::kUnknownKey[] = "IDS_MAINFRM_UNKNOWN";
+
+QString DiagnosticsCommon::translatedOr(const char* key, const char* english)
+{
+    const QString translated = Change::tr(QLatin1String(key), QStringLiteral("DiagnosisPlugin"));
+    return translated.isEmpty() ? QLatin1String(english) : translated;
+}
 
 QString DiagnosticsCommon::nameLabelObjectName(const QString& key)
 {

@@ -22,6 +22,9 @@ public:
     // Shown, translated, for a value the device does not give.
     static const char kUnknownKey[];
 
+    // Texts this plugin adds to the host's: a host translation without the key still gives a readable text.
+    static QString translatedOr(const char* key, const char* english);
+
     // A row's labels are found again by these names, in both dialogs and by the tests.
     static QString nameLabelObjectName(const QString& key);
     static QString valueLabelObjectName(const QString& key);

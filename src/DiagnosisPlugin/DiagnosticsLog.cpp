@@ -12,6 +12,9 @@
 
 namespace
 {
+// Per thread: the device library's thread goes on logging while the GUI thread is quiet.
+thread_local int quietDepth = 0;
+
 // A filled-in value must not be read as a conversion by the later printf pass.
 QByteArray escaped(const char* text)
 {
@@ -60,6 +63,8 @@ void emitLine(const QByteArray& format, va_list args)
 
 void DiagnosticsLog::write(const char* sourcePath, const char* function, const char* format, ...)
 {
+    if (quietDepth > 0)
+        return;
     const QByteArray values[3] = {currentTimeText(),
                                   escaped(sourcePath), escaped(function)};
     va_list args;
@@ -70,9 +75,21 @@ void DiagnosticsLog::write(const char* sourcePath, const char* function, const c
 
 void DiagnosticsLog::writeUntimed(const char* sourcePath, const char* function, const char* format, ...)
 {
+    if (quietDepth > 0)
+        return;
     const QByteArray values[2] = {escaped(sourcePath), escaped(function)};
     va_list args;
     va_start(args, format);
     emitLine(fillLeading(format, values, 2), args);
     va_end(args);
+}
+
+DiagnosticsLog::Quiet::Quiet()
+{
+    ++quietDepth;
+}
+
+DiagnosticsLog::Quiet::~Quiet()
+{
+    --quietDepth;
 }

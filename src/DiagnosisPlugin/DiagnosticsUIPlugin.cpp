@@ -3,6 +3,7 @@
 #include "DiagnosticsUIPlugin.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -19,11 +20,14 @@
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsDialogFit.h"
 #include "DiagnosticsExportFile.h"
+#include "DiagnosticsLiveUpdate.h"
 #include "DiagnosticsLoadPass.h"
 #include "DiagnosticsLog.h"
 #include "DiagnosticsRedaction.h"
 #include "DiagnosticsReport.h"
 #include "DiagnosticsSaveDialog.h"
+#include "DiagnosticsSignalPlot.h"
+#include "DiagnosticsSignalReader.h"
 #include "DiagnosticsUILogic.h"
 #include "DiagnosticsValueLabel.h"
 #include "host/Change.h"
@@ -129,7 +133,10 @@ DiagnosticsUIPlugin::DiagnosticsUIPlugin()
       m_pLoadPass(nullptr),
       m_bJsonReport(false),
       m_bRedact(false),
-      m_pstrValueKey(nullptr)
+      m_pstrValueKey(nullptr),
+      m_pLiveUpdate(nullptr),
+      m_pSignalPlot(nullptr),
+      m_bLiveMovesMinus(true)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
 }
@@ -362,6 +369,9 @@ bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
     m_phboxLayoutTop = nullptr;
     m_pvboxLayoutMain = nullptr;
     m_ppushButtonSave = nullptr;
+    m_pLiveUpdate = nullptr;
+    m_pSignalPlot = nullptr;
+    m_bLiveMovesMinus = true;
     // The CDMA dialog reference stays: Notify must still close that dialog, and destroy() release it.
     m_statusBarLookup = DiagnosticsUILogic::StatusBarLookup();
 
@@ -370,6 +380,7 @@ bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
         return false;
     }
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Creation of dialog is successful");
+    attachLiveUpdate();
     m_pdialogDiagnostics->setWindowTitle(tr(QStringLiteral("IDS_PLUGIN_NAME")));
     m_pdialogDiagnostics->setWindowModality(Qt::WindowModal);
     m_pdialogDiagnostics->setFixedSize(kFrameWidth, kFrameHeight);
@@ -838,7 +849,7 @@ bool DiagnosticsUIPlugin::isLTENetworkForDialog()
 }
 
 void DiagnosticsUIPlugin::loadRow(const TabDetails& tab, const TabItem& item, QWidget* page, QLabel* valueLabel,
-                                  bool moveMinus)
+                                  bool moveMinus, bool live)
 {
     const bool lte = isLTENetworkForDialog();
     if (tab.strName == QLatin1String(kNetworkStatusTab))
@@ -849,12 +860,18 @@ void DiagnosticsUIPlugin::loadRow(const TabDetails& tab, const TabItem& item, QW
         value.remove(0, 1);
         value.append(QLatin1Char('-'));
     }
+    // A new text would drop the part a person selected to copy: that row waits until it is let go.
+    if (live && valueLabel->hasSelectedText())
+        return;
     valueLabel->setText(value);
 }
 
 void DiagnosticsUIPlugin::onTabChange(int index)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    // The signal history is drawn from the live updates' readings: no configured rows to load.
+    if (isSignalHistoryPage(index))
+        return;
     const DiagnosticsBusyCursor busy;
     if (!m_pbTabLoaded) {
         DiagnosticsLog::write(kSourcePath, __func__, "Arg is NULL: %s: %s: %s %d", kSourceLineTabChange);
@@ -896,6 +913,7 @@ void DiagnosticsUIPlugin::onTabChange(int index)
                 if (!page)
                     continue;
                 loadRow(tab, item, page, valueLabel, true);
+                m_bLiveMovesMinus = true;
             }
         }
         break;
@@ -911,6 +929,11 @@ void DiagnosticsUIPlugin::onButtonRefreshClicked()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     const DiagnosticsBusyCursor busy;
+    reloadCurrentPage(false);
+}
+
+void DiagnosticsUIPlugin::reloadCurrentPage(bool live)
+{
     if (!m_pDiagnosticsConfigParse || !m_ptabWidgetDiag)
         return;
     // The current page is known by its object name, not its title: the device wording retitles the
@@ -919,7 +942,7 @@ void DiagnosticsUIPlugin::onButtonRefreshClicked()
     const QString currentPageName = currentPage ? currentPage->objectName() : QString();
     const QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
     if (!tabs) {
-        DiagnosticsLog::write(kSourcePath, __func__, "Arg is NULL: %s: %s: %s %d", kSourceLineRefresh);
+        DiagnosticsLog::write(kSourcePath, "onButtonRefreshClicked", "Arg is NULL: %s: %s: %s %d", kSourceLineRefresh);
         return;
     }
     const TabDetails* current = nullptr;
@@ -945,8 +968,67 @@ void DiagnosticsUIPlugin::onButtonRefreshClicked()
         QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, DiagnosticsCommon::nameLabelObjectName(item.strName));
         if (!valueLabel || !nameLabel)
             continue;
-        loadRow(*current, item, page, valueLabel, false);
+        // Refresh shows the values as read; a live update keeps the page as it was last shown.
+        loadRow(*current, item, page, valueLabel, live && m_bLiveMovesMinus, live);
+        if (!live)
+            m_bLiveMovesMinus = false;
     }
+}
+
+void DiagnosticsUIPlugin::onLiveUpdate()
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    // The same reads as Refresh, every few seconds: their lines would bury the rest of the log.
+    const DiagnosticsLog::Quiet quiet;
+    reloadCurrentPage(true);
+    sampleSignalHistory();
+}
+
+void DiagnosticsUIPlugin::attachLiveUpdate()
+{
+    m_pLiveUpdate = nullptr;
+    m_pSignalPlot = nullptr;
+    if (!m_pDiagnosticsConfigParse || !m_pwidgetDiagnostic || !m_ptabWidgetDiag || !m_phboxLayoutBottom)
+        return;
+    const int period =
+        DiagnosticsLiveUpdate::periodFromSettings(m_pDiagnosticsConfigParse->GetSettingInformation(), kSourcePath);
+    if (period <= 0)
+        return;
+    m_pLiveUpdate = new DiagnosticsLiveUpdate(period, m_pwidgetDiagnostic,
+                                              QStringLiteral("DiagnosticsUIPlugin_pushButtonPause"));
+    m_phboxLayoutBottom->insertWidget(0, m_pLiveUpdate->pauseButton());
+    m_phboxLayoutBottom->insertSpacing(1, kButtonSpacing);
+    connect(m_pLiveUpdate, &DiagnosticsLiveUpdate::due, this, [this]() { onLiveUpdate(); });
+    connect(m_pLiveUpdate->pauseButton(), &QPushButton::toggled, this, [this](bool paused) {
+        if (paused && m_pSignalPlot)
+            m_pSignalPlot->markGap();
+    });
+
+    m_pSignalPlot = new DiagnosticsSignalPlot(m_ptabWidgetDiag);
+    m_ptabWidgetDiag->addTab(m_pSignalPlot,
+                             DiagnosticsCommon::translatedOr("IDS_TAB_SIGNAL_HISTORY", "History"));
+    // The history starts with the dialog.
+    const DiagnosticsLog::Quiet quiet;
+    sampleSignalHistory();
+}
+
+bool DiagnosticsUIPlugin::isSignalHistoryPage(int index) const
+{
+    const QWidget* page = m_ptabWidgetDiag && m_pSignalPlot ? m_ptabWidgetDiag->widget(index) : nullptr;
+    return page && (page == m_pSignalPlot || page->isAncestorOf(m_pSignalPlot));
+}
+
+void DiagnosticsUIPlugin::sampleSignalHistory()
+{
+    if (!m_pSignalPlot || !m_pDiagnosticsUILogic)
+        return;
+    // While the device is away nothing is read, as on the page: the history has a gap.
+    if (!m_bDeviceAvailable) {
+        m_pSignalPlot->markGap();
+        return;
+    }
+    m_pSignalPlot->append(DiagnosticsSignalReader::read(m_pDiagnosticsUILogic, isLTENetworkForDialog(),
+                                                        QDateTime::currentMSecsSinceEpoch()));
 }
 
 void DiagnosticsUIPlugin::onButtonCancelClicked()
@@ -984,6 +1066,8 @@ void DiagnosticsUIPlugin::forgetDialogWidgets()
     m_ppushButtonSave = nullptr;
     m_ppushButtonCancel = nullptr;
     m_ppushButtonRefresh = nullptr;
+    m_pLiveUpdate = nullptr;
+    m_pSignalPlot = nullptr;
 }
 
 void DiagnosticsUIPlugin::onDeviceAvailable()

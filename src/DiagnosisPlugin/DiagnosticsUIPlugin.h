@@ -14,8 +14,10 @@
 class DiagnosticsCdmaUI;
 class DiagnosticsConfigParse;
 class DiagnosticsExportFile;
+class DiagnosticsLiveUpdate;
 class DiagnosticsLoadPass;
 class DiagnosticsReport;
+class DiagnosticsSignalPlot;
 class ExtendDialog;
 class QHBoxLayout;
 class QLabel;
@@ -95,16 +97,23 @@ private slots:
     void onDlgClose();
 
 private:
+    // Not a slot: the object's slots are the host's to see, and this one is reached by a connection only.
+    void onLiveUpdate();
     QString rowValue(const QString& tabName, const QString& itemName);
     QString translatedValue(const QString& key);
     void writeReport(const QList<TabDetails>& tabs, DiagnosticsExportFile* file, DiagnosticsReport* report);
-    void loadRow(const TabDetails& tab, const TabItem& item, QWidget* page, QLabel* valueLabel, bool moveMinus);
+    void loadRow(const TabDetails& tab, const TabItem& item, QWidget* page, QLabel* valueLabel, bool moveMinus,
+                 bool live = false);
     QString unknownText();
     void showExportMessage(const QString& caption, const QString& text);
     void forgetDialogWidgets();
     void closeEarlierDialog();
     QLabel* findLabel(QWidget* below, const QString& name);
     bool isLTENetworkForDialog();
+    void reloadCurrentPage(bool live);
+    void attachLiveUpdate();
+    bool isSignalHistoryPage(int index) const;
+    void sampleSignalHistory();
 
     DiagnosticsUILogic* m_pDiagnosticsUILogic;
     DiagnosticsConfigParse* m_pDiagnosticsConfigParse;
@@ -127,6 +136,13 @@ private:
     bool m_bRedact;
     // Set while a machine-readable report reads one row: receives the key a translated value came from.
     QString* m_pstrValueKey;
+    // Only while the configuration asks for live updates: the dialog's timer and pause button, and
+    // its signal history page; both belong to the dialog's widgets.
+    DiagnosticsLiveUpdate* m_pLiveUpdate;
+    DiagnosticsSignalPlot* m_pSignalPlot;
+    // Whether the last load of a page moved the minus signs (a tab switch does, Refresh does not):
+    // live updates keep the page as the person last saw it.
+    bool m_bLiveMovesMinus;
 };
 
 #endif

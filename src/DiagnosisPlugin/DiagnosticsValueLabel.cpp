@@ -1,7 +1,7 @@
 // Value label: device texts are shown exactly as read, never interpreted, and can be copied.
 #include "DiagnosticsValueLabel.h"
 
-#include "host/Change.h"
+#include "DiagnosticsCommon.h"
 
 #include <QClipboard>
 #include <QFormLayout>
@@ -12,13 +12,6 @@
 
 namespace
 {
-// A host translation without these keys still gives the menu readable entries.
-QString menuText(const char* key, const char* english)
-{
-    const QString translated = Change::tr(QLatin1String(key), QStringLiteral("DiagnosisPlugin"));
-    return translated.isEmpty() ? QLatin1String(english) : translated;
-}
-
 QString tabTitle(const QWidget* page)
 {
     const QWidget* stack = page->parentWidget();
@@ -57,11 +50,11 @@ void DiagnosticsValueLabel::showMenu(const QPoint& at)
 QMenu* DiagnosticsValueLabel::createMenu(QLabel* valueLabel)
 {
     auto* menu = new QMenu(valueLabel);
-    QAction* copyValue = menu->addAction(menuText("IDS_DIAG_COPY", "Copy"));
+    QAction* copyValue = menu->addAction(DiagnosticsCommon::translatedOr("IDS_DIAG_COPY", "Copy"));
     connect(copyValue, &QAction::triggered, valueLabel, [valueLabel]() {
         copy(valueLabel->hasSelectedText() ? valueLabel->selectedText() : valueLabel->text());
     });
-    QAction* copyAll = menu->addAction(menuText("IDS_DIAG_COPY_ALL", "Copy all"));
+    QAction* copyAll = menu->addAction(DiagnosticsCommon::translatedOr("IDS_DIAG_COPY_ALL", "Copy all"));
     connect(copyAll, &QAction::triggered, valueLabel, [valueLabel]() { copy(pageText(valueLabel->parentWidget())); });
     return menu;
 }

@@ -1,0 +1,490 @@
+// The signal history page (see the header).
+#include "DiagnosticsSignalPlot.h"
+
+#include "DiagnosticsCommon.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using History = DiagnosticsSignalHistory;
+
+const qint64 kShortestSpanMs = qint64(60) * 1000;
+const qint64 kMinuteMs = qint64(60) * 1000;
+
+// Colours apart for the usual colour-blind readings, each series with its own dash as well.
+const QRgb kSeriesColours[History::SeriesCount] = {0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd,
+                                                   0xe66100, 0x0f8b8d, 0x8c564b, 0xc2185b};
+const Qt::PenStyle kSeriesDash[History::SeriesCount] = {Qt::SolidLine, Qt::DashLine, Qt::SolidLine,
+                                                        Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                        Qt::DotLine, Qt::DashDotLine};
+
+// Every scale covers at least this many dB, in whole steps, so a steady level does not look like noise.
+const double kScaleStep[2] = {10.0, 5.0};
+const double kScaleMinSpan[2] = {30.0, 10.0};
+const double kEmptyLow[2] = {-120.0, -20.0};
+const double kEmptyHigh[2] = {-50.0, 0.0};
+
+QString unknownText()
+{
+    return DiagnosticsCommon::translatedOr(DiagnosticsCommon::kUnknownKey, "Unknown");
+}
+
+double lineWidth(const QWidget* widget)
+{
+    return std::max(1.0, 1.5 * widget->logicalDpiY() / 96.0);
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+}
+
+DiagnosticsSignalPlot::DiagnosticsSignalPlot(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DiagnosticsUIPlugin_signalHistory"));
+    setAccessibleName(DiagnosticsCommon::translatedOr("IDS_TAB_SIGNAL_HISTORY", "History"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (sampleAt(at) >= 0)
+            setCursorIndex(sampleAt(at));
+        QMenu* menu = createMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(mapToGlobal(at));
+    });
+}
+
+void DiagnosticsSignalPlot::append(const DiagnosticsSignalHistory::Sample& sample)
+{
+    m_history.append(sample);
+    if (cursorIndex() < 0)
+        m_cursorMs = -1;
+    update();
+}
+
+QSize DiagnosticsSignalPlot::sizeHint() const
+{
+    return QSize(fontMetrics().averageCharWidth() * 60, fontMetrics().height() * 16);
+}
+
+QSize DiagnosticsSignalPlot::minimumSizeHint() const
+{
+    return QSize(fontMetrics().averageCharWidth() * 30, fontMetrics().height() * 10);
+}
+
+DiagnosticsSignalPlot::Layout DiagnosticsSignalPlot::layoutNow() const
+{
+    Layout layout;
+    const QFontMetrics metrics = fontMetrics();
+    const int gap = metrics.height() / 2;
+    const int axisWidth = metrics.horizontalAdvance(QStringLiteral("-888")) + gap;
+    // The legend, then room for the half of the top level's label that stands above its line.
+    const int top = 2 * metrics.height() + gap;
+    const int bottom = 2 * metrics.height() + gap; // tick labels and the time caption
+    QRect area = rect().adjusted(gap, top, -gap, -bottom);
+    if (layoutDirection() == Qt::RightToLeft)
+        area.setRight(area.right() - axisWidth);
+    else
+        area.setLeft(area.left() + axisWidth);
+    // Between the panels a whole line, so the lowest level of one and the highest of the other both read.
+    const int between = metrics.height() + gap;
+    const int powerHeight = (area.height() - between) * 3 / 5;
+    layout.panels[History::Power] = QRect(area.left(), area.top(), area.width(), powerHeight);
+    layout.panels[History::Quality] = QRect(area.left(), area.top() + powerHeight + between, area.width(),
+                                            area.height() - powerHeight - between);
+
+    const QVector<History::Sample>& samples = m_history.samples();
+    layout.endMs = samples.isEmpty() ? 0 : samples.constLast().atMs;
+    const qint64 span = samples.isEmpty() ? kShortestSpanMs
+                                          : std::clamp(layout.endMs - samples.constFirst().atMs, kShortestSpanMs,
+                                                       History::kWindowMs);
+    layout.startMs = layout.endMs - span;
+
+    for (int panel = 0; panel < 2; ++panel) {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        for (const History::Sample& sample : samples) {
+            for (int s = 0; s < History::SeriesCount; ++s) {
+                if (History::seriesScale(History::Series(s)) != panel || std::isnan(sample.values[s]))
+                    continue;
+                low = std::min(low, double(sample.values[s]));
+                high = std::max(high, double(sample.values[s]));
+            }
+        }
+        if (low > high) {
+            low = kEmptyLow[panel];
+            high = kEmptyHigh[panel];
+        }
+        const double step = kScaleStep[panel];
+        low = std::floor(low / step) * step;
+        high = std::ceil(high / step) * step;
+        bool widenBelow = true;
+        while (high - low < kScaleMinSpan[panel]) {
+            if (widenBelow)
+                low -= step;
+            else
+                high += step;
+            widenBelow = !widenBelow;
+        }
+        layout.low[panel] = low;
+        layout.high[panel] = high;
+    }
+    return layout;
+}
+
+double DiagnosticsSignalPlot::xFor(const Layout& layout, qint64 atMs) const
+{
+    const QRect& panel = layout.panels[0];
+    const double share = double(atMs - layout.startMs) / double(std::max<qint64>(1, layout.endMs - layout.startMs));
+    // The newest value sits where reading ends: at the right, or at the left in a right-to-left layout.
+    if (layoutDirection() == Qt::RightToLeft)
+        return panel.right() - share * panel.width();
+    return panel.left() + share * panel.width();
+}
+
+double DiagnosticsSignalPlot::yFor(const Layout& layout, int panel, double value) const
+{
+    const QRect& box = layout.panels[panel];
+    const double share = (value - layout.low[panel]) / (layout.high[panel] - layout.low[panel]);
+    return box.bottom() - share * box.height();
+}
+
+int DiagnosticsSignalPlot::xOf(int index) const
+{
+    if (index < 0 || index >= m_history.samples().size())
+        return -1;
+    return int(std::lround(xFor(layoutNow(), m_history.samples().at(index).atMs)));
+}
+
+int DiagnosticsSignalPlot::sampleAt(const QPoint& point) const
+{
+    const Layout layout = layoutNow();
+    const QRect plot = layout.panels[0].united(layout.panels[1]);
+    const int reach = fontMetrics().height();
+    if (m_history.samples().isEmpty() || point.x() < plot.left() - reach || point.x() > plot.right() + reach)
+        return -1;
+    int best = -1;
+    double bestDistance = reach;
+    const QVector<History::Sample>& samples = m_history.samples();
+    for (int i = 0; i < samples.size(); ++i) {
+        const double distance = std::fabs(xFor(layout, samples.at(i).atMs) - point.x());
+        if (distance <= bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+int DiagnosticsSignalPlot::cursorIndex() const
+{
+    const QVector<History::Sample>& samples = m_history.samples();
+    const auto at = std::lower_bound(samples.cbegin(), samples.cend(), m_cursorMs,
+                                     [](const History::Sample& sample, qint64 ms) { return sample.atMs < ms; });
+    if (m_cursorMs < 0 || at == samples.cend() || at->atMs != m_cursorMs)
+        return -1;
+    return int(at - samples.cbegin());
+}
+
+void DiagnosticsSignalPlot::setCursorIndex(int index)
+{
+    const bool valid = index >= 0 && index < m_history.samples().size();
+    m_cursorMs = valid ? m_history.samples().at(index).atMs : -1;
+    setAccessibleDescription(cursorText());
+    update();
+}
+
+QString DiagnosticsSignalPlot::cursorText() const
+{
+    return m_history.sampleText(cursorIndex(), unknownText());
+}
+
+void DiagnosticsSignalPlot::copyText(const QString& text) const
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+QMenu* DiagnosticsSignalPlot::createMenu()
+{
+    auto* menu = new QMenu(this);
+    QAction* copy = menu->addAction(DiagnosticsCommon::translatedOr("IDS_DIAG_COPY", "Copy"));
+    copy->setEnabled(cursorIndex() >= 0);
+    connect(copy, &QAction::triggered, this, [this]() { copyText(cursorText()); });
+    QAction* copyAll = menu->addAction(DiagnosticsCommon::translatedOr("IDS_DIAG_COPY_ALL", "Copy all"));
+    copyAll->setEnabled(!m_history.samples().isEmpty());
+    connect(copyAll, &QAction::triggered, this, [this]() { copyText(m_history.tableText()); });
+    return menu;
+}
+
+void DiagnosticsSignalPlot::showCursorTip(const QPoint& global)
+{
+    const QString text = cursorText();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(global, text, this);
+}
+
+void DiagnosticsSignalPlot::mouseMoveEvent(QMouseEvent* event)
+{
+    const int index = sampleAt(event->pos());
+    if (index != cursorIndex())
+        setCursorIndex(index);
+    showCursorTip(event->globalPos());
+}
+
+void DiagnosticsSignalPlot::leaveEvent(QEvent* event)
+{
+    QToolTip::hideText();
+    QWidget::leaveEvent(event);
+}
+
+void DiagnosticsSignalPlot::keyPressEvent(QKeyEvent* event)
+{
+    const int count = m_history.samples().size();
+    if (event->matches(QKeySequence::Copy)) {
+        copyText(cursorIndex() >= 0 ? cursorText() : m_history.tableText());
+        return;
+    }
+    // The arrows move the cursor the way they point on the screen, whichever way time runs.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int index = cursorIndex();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        index = index < 0 ? count - 1 : index + (rtl ? 1 : -1);
+        break;
+    case Qt::Key_Right:
+        index = index < 0 ? count - 1 : index + (rtl ? -1 : 1);
+        break;
+    case Qt::Key_Home:
+        index = 0;
+        break;
+    case Qt::Key_End:
+        index = count - 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (count == 0)
+        return;
+    setCursorIndex(std::clamp(index, 0, count - 1));
+    const QRect& panel = layoutNow().panels[0];
+    showCursorTip(mapToGlobal(QPoint(xOf(cursorIndex()), panel.center().y())));
+}
+
+QColor DiagnosticsSignalPlot::seriesColor(DiagnosticsSignalHistory::Series series) const
+{
+    const QColor colour(kSeriesColours[series]);
+    // On a dark background the same hues, lighter, keep their contrast.
+    return palette().color(QPalette::Base).lightness() < 128 ? colour.lighter(160) : colour;
+}
+
+void DiagnosticsSignalPlot::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Layout layout = layoutNow();
+    drawAxes(painter, layout);
+    if (m_history.samples().isEmpty()) {
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(layout.panels[0], Qt::AlignCenter,
+                         DiagnosticsCommon::translatedOr("IDS_DIAG_NO_HISTORY", "No signal values yet"));
+        return;
+    }
+    drawChanges(painter, layout);
+    drawSeries(painter, layout);
+    drawCursor(painter, layout);
+    drawLegend(painter);
+}
+
+void DiagnosticsSignalPlot::drawAxes(QPainter& painter, const Layout& layout) const
+{
+    const QColor text = palette().color(QPalette::Text);
+    QColor grid = text;
+    grid.setAlpha(50);
+    const QFontMetrics metrics = fontMetrics();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int gap = metrics.height() / 2;
+    const char* const units[2] = {"dBm", "dB"};
+    for (int panel = 0; panel < 2; ++panel) {
+        const QRect& box = layout.panels[panel];
+        painter.setPen(QPen(grid, 1));
+        const int steps = int(std::lround((layout.high[panel] - layout.low[panel]) / kScaleStep[panel]));
+        for (int step = 0; step <= steps; ++step) {
+            const double level = layout.low[panel] + step * kScaleStep[panel];
+            const int y = int(std::lround(yFor(layout, panel, level)));
+            painter.setPen(QPen(grid, 1));
+            painter.drawLine(box.left(), y, box.right(), y);
+            painter.setPen(text);
+            // Numbers read left to right in every layout: "-90", never "90-".
+            const QString label = numberText(level);
+            const QRect labelBox = rtl ? QRect(box.right() + gap / 2, y - metrics.height() / 2, 10 * metrics.height(),
+                                               metrics.height())
+                                       : QRect(box.left() - gap / 2 - 10 * metrics.height(), y - metrics.height() / 2,
+                                               10 * metrics.height(), metrics.height());
+            painter.setLayoutDirection(Qt::LeftToRight);
+            const Qt::Alignment alignment = Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight);
+            painter.drawText(labelBox, static_cast<int>(alignment), label);
+            painter.setLayoutDirection(layoutDirection());
+        }
+        painter.setPen(text);
+        painter.drawText(box.adjusted(gap / 2, 0, -gap / 2, 0), Qt::AlignTop | Qt::AlignLeading,
+                         QLatin1String(units[panel]));
+        painter.setPen(QPen(grid, 1));
+        painter.drawRect(box);
+    }
+
+    // Minutes before the newest value, one mark a minute (half a minute on a short history).
+    const qint64 span = layout.endMs - layout.startMs;
+    const qint64 step = span <= 2 * kMinuteMs ? kMinuteMs / 2 : kMinuteMs;
+    const QRect& lower = layout.panels[1];
+    for (qint64 ago = 0; ago <= span; ago += step) {
+        const int x = int(std::lround(xFor(layout, layout.endMs - ago)));
+        painter.setPen(QPen(grid, 1));
+        painter.drawLine(x, layout.panels[0].top(), x, lower.bottom());
+        painter.setPen(text);
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(QRect(x - 3 * metrics.height(), lower.bottom() + 2, 6 * metrics.height(), metrics.height()),
+                         Qt::AlignCenter, numberText(double(ago) / kMinuteMs));
+        painter.setLayoutDirection(layoutDirection());
+    }
+    painter.drawText(QRect(lower.left(), lower.bottom() + 2 + metrics.height(), lower.width(), metrics.height()),
+                     Qt::AlignCenter, DiagnosticsCommon::translatedOr("IDS_DIAG_MINUTES_AGO", "minutes ago"));
+}
+
+void DiagnosticsSignalPlot::drawSeries(QPainter& painter, const Layout& layout) const
+{
+    const QVector<History::Sample>& samples = m_history.samples();
+    const double width = lineWidth(this);
+    for (int s = 0; s < History::SeriesCount; ++s) {
+        const auto series = History::Series(s);
+        const int panel = History::seriesScale(series);
+        QPen pen(seriesColor(series), width, kSeriesDash[s]);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setClipRect(layout.panels[panel].adjusted(0, -int(width), 0, int(width)));
+        QPainterPath path;
+        bool open = false;
+        for (int i = 0; i < samples.size(); ++i) {
+            const History::Sample& sample = samples.at(i);
+            if (std::isnan(sample.values[s]) || sample.afterGap)
+                open = false;
+            if (std::isnan(sample.values[s]))
+                continue;
+            const QPointF point(xFor(layout, sample.atMs), yFor(layout, panel, sample.values[s]));
+            const bool alone = !open && (i + 1 >= samples.size() || std::isnan(samples.at(i + 1).values[s])
+                                         || samples.at(i + 1).afterGap);
+            if (alone) {
+                // A value between two Unknown ones is still shown: as a dot.
+                painter.setBrush(pen.color());
+                painter.drawEllipse(point, width * 1.5, width * 1.5);
+                painter.setBrush(Qt::NoBrush);
+            } else if (open) {
+                path.lineTo(point);
+            } else {
+                path.moveTo(point);
+            }
+            open = true;
+        }
+        painter.drawPath(path);
+        painter.setClipping(false);
+    }
+}
+
+void DiagnosticsSignalPlot::drawChanges(QPainter& painter, const Layout& layout) const
+{
+    QColor mark = palette().color(QPalette::Text);
+    mark.setAlpha(160);
+    const QFontMetrics metrics = fontMetrics();
+    const int top = layout.panels[0].top();
+    const int bottom = layout.panels[1].bottom();
+    QRect lastLabel;
+    for (const History::Sample& sample : m_history.samples()) {
+        if (sample.change.isEmpty())
+            continue;
+        const int x = int(std::lround(xFor(layout, sample.atMs)));
+        painter.setPen(QPen(mark, 1, Qt::DashLine));
+        painter.drawLine(x, top, x, bottom);
+        // The new technology names the change best; a cell or band alone is named by its new value.
+        const QString label = !sample.technology.isEmpty() && sample.change.contains(sample.technology)
+                                  ? sample.technology
+                                  : (!sample.band.isEmpty() && sample.change.contains(sample.band) ? sample.band
+                                                                                                    : sample.cell);
+        QRect box(0, top + 1, metrics.horizontalAdvance(label) + 4, metrics.height());
+        if (layoutDirection() == Qt::RightToLeft)
+            box.moveRight(x - 2);
+        else
+            box.moveLeft(x + 2);
+        if (box.intersects(lastLabel) || !layout.panels[0].contains(box))
+            continue;
+        painter.setPen(mark);
+        painter.drawText(box, Qt::AlignCenter, label);
+        lastLabel = box;
+    }
+}
+
+void DiagnosticsSignalPlot::drawCursor(QPainter& painter, const Layout& layout) const
+{
+    const int index = cursorIndex();
+    if (index < 0)
+        return;
+    const History::Sample& sample = m_history.samples().at(index);
+    const double x = xFor(layout, sample.atMs);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), lineWidth(this)));
+    painter.drawLine(QPointF(x, layout.panels[0].top()), QPointF(x, layout.panels[1].bottom()));
+    for (int s = 0; s < History::SeriesCount; ++s) {
+        if (std::isnan(sample.values[s]))
+            continue;
+        const int panel = History::seriesScale(History::Series(s));
+        painter.setBrush(seriesColor(History::Series(s)));
+        painter.drawEllipse(QPointF(x, yFor(layout, panel, sample.values[s])), 2 * lineWidth(this),
+                            2 * lineWidth(this));
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+void DiagnosticsSignalPlot::drawLegend(QPainter& painter) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int gap = metrics.height() / 2;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int at = rtl ? width() - gap : gap;
+    const int y = gap / 2;
+    for (int s = 0; s < History::SeriesCount; ++s) {
+        const auto series = History::Series(s);
+        if (!m_history.hasValues(series))
+            continue;
+        const QString name = QLatin1String(History::seriesName(series));
+        const int swatch = 2 * metrics.height();
+        const int itemWidth = swatch + gap / 2 + metrics.horizontalAdvance(name) + gap;
+        const QRect item(rtl ? at - itemWidth : at, y, itemWidth, metrics.height());
+        const QRect line = rtl ? QRect(item.right() - swatch, y, swatch, metrics.height())
+                               : QRect(item.left(), y, swatch, metrics.height());
+        painter.setPen(QPen(seriesColor(series), lineWidth(this), kSeriesDash[s]));
+        painter.drawLine(line.left(), line.center().y(), line.right(), line.center().y());
+        painter.setPen(palette().color(QPalette::Text));
+        const QRect label = rtl ? QRect(item.left(), y, item.width() - swatch - gap / 2, metrics.height())
+                                : QRect(line.right() + gap / 2, y, item.width() - swatch - gap / 2, metrics.height());
+        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeading, name);
+        at = rtl ? item.left() : item.right();
+    }
+}
