@@ -103,6 +103,8 @@ int DeviceBackend::phonebookAbility(int*, int*) { return DeviceResult::NoAnswer;
 int DeviceBackend::phonebookSize(int, int*) { return DeviceResult::NoAnswer; }
 int DeviceBackend::phonebookCapacity(int, int*) { return DeviceResult::NoAnswer; }
 
+int DeviceBackend::failureReason(int) const { return KORA_REASON_NO_ANSWER; }
+
 int DeviceBackend::accessTechnology(int*) { return DeviceResult::NoAnswer; }
 int DeviceBackend::radioSignal(RadioSignalInfo*) { return DeviceResult::NoAnswer; }
 int DeviceBackend::radioCells(RadioCellList*) { return DeviceResult::NoAnswer; }

@@ -65,6 +65,10 @@ public:
     virtual int phonebookSize(int nPhonebook, int* pSize);
     virtual int phonebookCapacity(int nPhonebook, int* pCapacity);
 
+    // The KORA_REASON_ of a call of this backend that failed with code, when the call gave no reason of
+    // its own (CallFailure::explain): by default, no answer.
+    virtual int failureReason(int code) const;
+
     // The library's own additions (5G NR, carriers, cells).
     virtual int accessTechnology(int* pAcT);
     virtual int radioSignal(RadioSignalInfo* pSignal);

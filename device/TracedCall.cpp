@@ -1,6 +1,7 @@
 // Trace lines of the device library's calls.
 #include "TracedCall.h"
 
+#include "CallFailure.h"
 #include "DeviceProfile.h"
 
 namespace
@@ -51,5 +52,6 @@ int TracedCall::returns(int code) const
     for (const QString& argument : m_arguments)
         line += QLatin1Char(' ') + argument;
     SimTrace::write(line + QStringLiteral(" -> ") + QString::number(code));
+    CallFailure::finished(code);
     return code;
 }

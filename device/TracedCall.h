@@ -15,7 +15,7 @@ public:
     TracedCall& arg(int value);
     TracedCall& arg(const char* text);
 
-    // Writes the line to the call trace (DIAG_SIM_TRACE) and returns code.
+    // Writes the line to the call trace (DIAG_SIM_TRACE), keeps why a failed call failed, returns code.
     int returns(int code) const;
 
 private:

@@ -243,17 +243,29 @@ void tst_ReportExport::valuesForScripts_data()
     QTest::addColumn<QString>("member");
     QTest::addColumn<QJsonValue>("expected");
 
-    QTest::newRow("lte RSSI") << "lte.json" << "RSSI" << "number" << QJsonValue(-65);
-    QTest::newRow("lte RSSI unit") << "lte.json" << "RSSI" << "unit" << QJsonValue(QStringLiteral("dBm"));
-    QTest::newRow("lte RSRP") << "lte.json" << "RSRP" << "number" << QJsonValue(-94);
-    QTest::newRow("lte RSRQ unit") << "lte.json" << "RSRQ" << "unit" << QJsonValue(QStringLiteral("dB"));
-    QTest::newRow("wcdma CS registration key") << "wcdma.json" << "CS network registration" << "valueKey"
-                                               << QJsonValue(QStringLiteral("IDS_LANG_REGISTERED"));
-    QTest::newRow("lte attachment key") << "lte.json" << "PS network attachment" << "valueKey"
+    const QString lte = device(QStringLiteral("lte.json"));
+    const QString failing = device(QStringLiteral("failing.json"));
+    // A device whose library tells why each value is missing.
+    const QString reasons = QStringLiteral(DIAG_TEST_DATA_DIR "/report/reasons.json");
+    QTest::newRow("lte RSSI") << lte << "RSSI" << "number" << QJsonValue(-65);
+    QTest::newRow("lte RSSI unit") << lte << "RSSI" << "unit" << QJsonValue(QStringLiteral("dBm"));
+    QTest::newRow("lte RSRP") << lte << "RSRP" << "number" << QJsonValue(-94);
+    QTest::newRow("lte RSRQ unit") << lte << "RSRQ" << "unit" << QJsonValue(QStringLiteral("dB"));
+    QTest::newRow("wcdma CS registration key") << device(QStringLiteral("wcdma.json")) << "CS network registration"
+                                               << "valueKey" << QJsonValue(QStringLiteral("IDS_LANG_REGISTERED"));
+    QTest::newRow("lte attachment key") << lte << "PS network attachment" << "valueKey"
                                         << QJsonValue(QStringLiteral("IDS_LANG_ATTACHED"));
-    QTest::newRow("cdma voltage") << "cdma.json" << "Voltage(Millivolt)" << "number" << QJsonValue(3912);
-    QTest::newRow("failing IMEI") << "failing.json" << "IMEI" << "reason" << QJsonValue(QStringLiteral("no-answer"));
-    QTest::newRow("failing RSSI has no number") << "failing.json" << "RSSI" << "number" << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("cdma voltage") << device(QStringLiteral("cdma.json")) << "Voltage(Millivolt)" << "number" << QJsonValue(3912);
+    QTest::newRow("failing IMEI") << failing << "IMEI" << "reason" << QJsonValue(QStringLiteral("no-answer"));
+    QTest::newRow("failing RSSI has no number") << failing << "RSSI" << "number" << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("IMEI not authorised") << reasons << "IMEI" << "reason" << QJsonValue(QStringLiteral("not-authorised"));
+    QTest::newRow("serial number, modem disabled") << reasons << "Serial number" << "reason"
+                                                   << QJsonValue(QStringLiteral("modem-disabled"));
+    QTest::newRow("RSSI not over AT") << reasons << "RSSI" << "reason" << QJsonValue(QStringLiteral("not-over-at"));
+    QTest::newRow("RSCP on another technology") << reasons << "RSCP" << "reason" << QJsonValue(QStringLiteral("other-technology"));
+    // The reason of a row is its own, not one left by the row before.
+    QTest::newRow("Hardware version after the IMEI") << reasons << "Hardware version" << "reason"
+                                                     << QJsonValue(QStringLiteral("no-answer"));
 }
 
 void tst_ReportExport::valuesForScripts()
@@ -263,7 +275,7 @@ void tst_ReportExport::valuesForScripts()
     QFETCH(QString, member);
     QFETCH(QJsonValue, expected);
 
-    const QJsonObject report = jsonReport({QStringLiteral("--device"), device(profile)});
+    const QJsonObject report = jsonReport({QStringLiteral("--device"), profile});
     QVERIFY(!report.isEmpty());
     const QJsonObject found = rowNamed(report, row);
     QVERIFY2(!found.isEmpty(), qPrintable(row));

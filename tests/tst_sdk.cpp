@@ -436,6 +436,7 @@ private slots:
     void answers_data();
     void answers();
     void reportModeIsRememberedAfterSetting();
+    void failureReasonIsTheLatestOfThisThread();
     void editedProfileIsReadAgain();
     void changeKeepingTheTimeIsReadAgain_data();
     void changeKeepingTheTimeIsReadAgain();
@@ -694,6 +695,37 @@ void tst_Sdk::reportModeIsRememberedAfterSetting()
     QCOMPARE(reportMode(KORA_NetSrv_GetCSRegState), 0);
 }
 
+void tst_Sdk::failureReasonIsTheLatestOfThisThread()
+{
+    useProfile(R"({
+        "DevSrv_GetImeiInfo": {"ret": 1, "reason": "not-authorised"},
+        "DevSrv_GetSN": {"ret": 2},
+        "DevSrv_GetVoltage": {"ret": 0, "value": 3700, "reason": "modem-disabled"}})");
+    auto take = []() {
+        int reason = -1;
+        return KORA_DevSrv_TakeFailureReason(&reason) == 0 ? reason : -99;
+    };
+    char text[KORA_IMEI_SIZE] = {};
+    unsigned int millivolt = 0;
+    take(); // what the calls before this test left
+    QCOMPARE(take(), int(KORA_REASON_NONE));
+    QVERIFY(KORA_DevSrv_GetImeiInfo(text) != 0);
+    // A later call that answers does not hide why the earlier one gave nothing.
+    QCOMPARE(KORA_DevSrv_GetVoltage(&millivolt), 0);
+    QCOMPARE(take(), int(KORA_REASON_NOT_AUTHORISED));
+    QCOMPARE(take(), int(KORA_REASON_NONE));
+    // A failure without a reason of its own reads as no answer; the latest failure is the one told.
+    QVERIFY(KORA_DevSrv_GetImeiInfo(text) != 0);
+    QVERIFY(KORA_DevSrv_GetSN(text) != 0);
+    QCOMPARE(take(), int(KORA_REASON_NO_ANSWER));
+    // A function missing from the profile gave no answer at all.
+    QVERIFY(KORA_DevSrv_GetDeviceName(text) != 0);
+    QCOMPARE(take(), int(KORA_REASON_NO_ANSWER));
+    // Another thread's failure is that thread's to ask about.
+    std::thread([&text]() { KORA_DevSrv_GetImeiInfo(text); }).join();
+    QCOMPARE(take(), int(KORA_REASON_NONE));
+}
+
 void tst_Sdk::editedProfileIsReadAgain()
 {
     const QString path = writeProfile(R"({"DevSrv_GetVoltage": {"value": 3700}})");
@@ -827,6 +859,10 @@ void tst_Sdk::check_data()
                                   << QString();
     QTest::newRow("int above") << QByteArray(R"({"DevSrv_GetDevStatus": {"status": 4294967296}})")
                                << QStringLiteral("member \"DevSrv_GetDevStatus.status\": ") + intRange;
+    QTest::newRow("a reason") << QByteArray(R"({"DevSrv_GetSN": {"ret": 1, "reason": "modem-disabled"}})") << QString();
+    QTest::newRow("a reason not known") << QByteArray(R"({"DevSrv_GetSN": {"ret": 1, "reason": "broken"}})")
+                                        << "member \"DevSrv_GetSN.reason\": expected one of \"no-answer\", \"not-authorised\", "
+                                           "\"other-technology\", \"modem-disabled\", \"not-over-at\"";
     QTest::newRow("ret not a number") << QByteArray(R"({"DevSrv_GetSN": {"ret": true}})")
                                       << QStringLiteral("member \"DevSrv_GetSN.ret\": ") + intRange;
     QTest::newRow("unknown function") << QByteArray(R"({"NetSrv_GetRowRSSi": {}})")

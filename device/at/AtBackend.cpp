@@ -5,6 +5,8 @@
 // turns it off).
 #include "AtBackend.h"
 
+#include "DeviceResult.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -130,6 +132,12 @@ void AtBackend::shutdown()
     std::thread thread = std::move(state.thread);
     lock.unlock();
     thread.join();
+}
+
+int AtBackend::failureReason(int code) const
+{
+    // What the standard AT commands cannot ask for at all, as against a modem that did not answer.
+    return code == DeviceResult::NotAvailable ? KORA_REASON_NOT_OVER_AT : KORA_REASON_NO_ANSWER;
 }
 
 int AtBackend::registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)

@@ -14,6 +14,8 @@ public:
     // Opens nothing yet; the modem is asked at the first call. It becomes the monitor thread's modem.
     explicit AtBackend(const QByteArray& path);
 
+    int failureReason(int code) const override;
+
     int registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback) override;
     int unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback) override;
 

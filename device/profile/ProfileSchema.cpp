@@ -1,6 +1,8 @@
 // The device profile schema and its validation: one message naming the first member that is wrong.
 #include "ProfileSchema.h"
 
+#include "host/kora_sdk.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -90,6 +92,29 @@ QString checkMembers(const QJsonValue& value, const QString& path, MemberCheck m
     return QString();
 }
 
+struct ReasonName
+{
+    const char* name;
+    int reason;
+};
+
+// The names a machine-readable report gives the same reasons.
+const ReasonName kReasonNames[] = {
+    {"no-answer", KORA_REASON_NO_ANSWER},
+    {"not-authorised", KORA_REASON_NOT_AUTHORISED},
+    {"other-technology", KORA_REASON_OTHER_TECHNOLOGY},
+    {"modem-disabled", KORA_REASON_MODEM_DISABLED},
+    {"not-over-at", KORA_REASON_NOT_OVER_AT},
+};
+
+QString checkReason(const QJsonValue& value, const QString& path)
+{
+    if (ProfileSchema::failureReason(value.toString()) != KORA_REASON_NONE)
+        return QString();
+    return quoted(path, QStringLiteral("expected one of \"no-answer\", \"not-authorised\", \"other-technology\", "
+                                       "\"modem-disabled\", \"not-over-at\""));
+}
+
 QString unknownMember(const QString& path)
 {
     return quoted(path, QStringLiteral("unknown member name"));
@@ -101,6 +126,8 @@ QString checkAnswer(const ProfileSchema::Function& function, const QJsonValue& v
     auto member = [&function](const QString& key, const QJsonValue& memberValue, const QString& memberPath) {
         if (key == QLatin1String("ret"))
             return checkNumber(memberValue, Kind::Int, memberPath);
+        if (key == QLatin1String("reason"))
+            return checkReason(memberValue, memberPath);
         if (const ProfileSchema::OutValue* outValue = findOutValue(function, key))
             return checkOutValue(memberValue, outValue->kind, memberPath);
         return unknownMember(memberPath);
@@ -316,6 +343,15 @@ const ProfileSchema::Function* ProfileSchema::function(const QString& name)
             return &function;
     }
     return nullptr;
+}
+
+int ProfileSchema::failureReason(const QString& name)
+{
+    for (const ReasonName& known : kReasonNames) {
+        if (name == QLatin1String(known.name))
+            return known.reason;
+    }
+    return KORA_REASON_NONE;
 }
 
 bool ProfileSchema::isSelectorKeyed(const QJsonObject& entry)

@@ -44,6 +44,10 @@ public:
     // Whether a function's entry holds answers keyed by selector (at least one member named in decimal).
     static bool isSelectorKeyed(const QJsonObject& entry);
 
+    // An answer's "reason" ("not-authorised", ...): why its failing call gave no value, as a
+    // KORA_REASON_ number; 0 (none) for a name that is not one.
+    static int failureReason(const QString& name);
+
     // Empty when the profile is sound, otherwise `member "A.b": what was expected`.
     static QString validate(const QJsonObject& root);
 };

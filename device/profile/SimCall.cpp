@@ -1,6 +1,10 @@
 // Answers of the simulated device taken from the profile.
 #include "SimCall.h"
 
+#include "CallFailure.h"
+#include "ProfileSchema.h"
+#include "host/kora_sdk.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QVector>
@@ -61,6 +65,10 @@ int SimCall::returnCode() const
     qint64 code = 0;
     if (!number("ret", &code))
         return 0;
+    // A failing answer may say why, as a real library would know it.
+    const int reason = ProfileSchema::failureReason(m_entry.value(QLatin1String("reason")).toString());
+    if (code != 0 && reason != KORA_REASON_NONE)
+        CallFailure::explain(reason);
     return int(quint32(code));
 }
 

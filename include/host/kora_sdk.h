@@ -251,6 +251,21 @@ int KORA_NetSrv_GetRadioSignal(RadioSignalInfo* pSignal);
 /* pList->nCount gets the number of cells written, at most KORA_CELL_LIST_SIZE. */
 int KORA_NetSrv_GetRadioCells(RadioCellList* pList);
 
+/* Why a call gave no value. */
+enum
+{
+    KORA_REASON_NONE = 0,             /* every call since the last ask answered */
+    KORA_REASON_NO_ANSWER = 1,        /* the device refused the call or had no answer */
+    KORA_REASON_NOT_AUTHORISED = 2,   /* the system (ModemManager, polkit) did not let this user read it */
+    KORA_REASON_OTHER_TECHNOLOGY = 3, /* the value does not exist on the network technology in use */
+    KORA_REASON_MODEM_DISABLED = 4,   /* the modem is switched off (disabled) */
+    KORA_REASON_NOT_OVER_AT = 5       /* the modem's AT port does not give this value */
+};
+
+/* *pReason gets the KORA_REASON_ of the latest call on this thread that failed since the last ask,
+   KORA_REASON_NONE when none failed; asking starts afresh. */
+int KORA_DevSrv_TakeFailureReason(int* pReason);
+
 #ifdef __cplusplus
 }
 #endif

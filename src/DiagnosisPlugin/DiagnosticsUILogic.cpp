@@ -6,6 +6,7 @@
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsLog.h"
 #include "DiagnosticsReport.h"
+#include "DiagnosticsSdkLookup.h"
 #include "host/CommonUtils.h"
 #include "host/HostPluginInterfaces.h"
 #include "host/Startup.h"
@@ -1174,5 +1175,23 @@ QString DiagnosticsUILogic::GetPrlVersion()
 
 int DiagnosticsUILogic::takeUnknownReason()
 {
-    return DiagnosticsReport::ReasonNoAnswer;
+    // The library stays loaded as long as the plugin: its function, if it has one, is found once.
+    using TakeFailureReason = int (*)(int*);
+    static const TakeFailureReason take = DiagnosticsSdkLookup::find<TakeFailureReason>("KORA_DevSrv_TakeFailureReason");
+    int reason = KORA_REASON_NONE;
+    if (!take || take(&reason) != 0)
+        return DiagnosticsReport::ReasonNoAnswer;
+    switch (reason) {
+    case KORA_REASON_NOT_AUTHORISED:
+        return DiagnosticsReport::ReasonNotAuthorised;
+    case KORA_REASON_OTHER_TECHNOLOGY:
+        return DiagnosticsReport::ReasonOtherTechnology;
+    case KORA_REASON_MODEM_DISABLED:
+        return DiagnosticsReport::ReasonModemDisabled;
+    case KORA_REASON_NOT_OVER_AT:
+        return DiagnosticsReport::ReasonNotOverAt;
+    default:
+        // No call failed (the value came back empty or out of range), or a reason this plugin does not know.
+        return DiagnosticsReport::ReasonNoAnswer;
+    }
 }
