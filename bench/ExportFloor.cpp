@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QTextStream>
 #include <QWidget>
 
 #include <cstdio>
@@ -56,11 +55,7 @@ int main(int argc, char** argv)
     QSaveFile out(arguments.at(3));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail("cannot write the report");
-    QTextStream stream(&out);
-    stream.setCodec("UTF-8");
-    stream << report;
-    stream.flush();
-    if (!out.commit())
+    if (out.write(report.toUtf8()) < 0 || !out.commit())
         return fail("cannot write the report");
 
     frame->close();

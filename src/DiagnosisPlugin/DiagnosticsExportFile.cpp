@@ -28,7 +28,7 @@ bool replacementKeepsIdentity(const QString& path)
 }
 
 DiagnosticsExportFile::DiagnosticsExportFile(const QString& path)
-    : m_strPath(path), m_bDirect(false), m_saveFile(path), m_directFile(path)
+    : m_strPath(path), m_bDirect(false), m_bWriteFailed(false), m_saveFile(path), m_directFile(path)
 {
     m_bDirect = !replacementKeepsIdentity(path);
 }
@@ -42,25 +42,22 @@ QFileDevice& DiagnosticsExportFile::device()
 
 bool DiagnosticsExportFile::open()
 {
-    if (!device().open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return false;
-    m_stream.setDevice(&device());
-    m_stream.setCodec("UTF-8");
-    m_stream.setGenerateByteOrderMark(false);
-    return true;
+    m_bWriteFailed = false;
+    return device().open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate);
 }
 
 void DiagnosticsExportFile::writeLine(const QString& text)
 {
-    m_stream << text << '\n';
-    m_stream.flush();
+    // The report is UTF-8 whatever the locale or the Qt it runs on: the bytes are encoded here, not by a
+    // text stream whose default encoding differs between Qt versions.
+    const QByteArray line = text.toUtf8() + '\n';
+    if (device().write(line) != line.size())
+        m_bWriteFailed = true;
 }
 
 bool DiagnosticsExportFile::commit()
 {
-    m_stream.flush();
-    const bool written = m_stream.status() == QTextStream::Ok && device().error() == QFileDevice::NoError;
-    m_stream.setDevice(nullptr);
+    const bool written = !m_bWriteFailed && device().flush() && device().error() == QFileDevice::NoError;
     if (m_bDirect) {
         m_directFile.close();
         return written && m_directFile.error() == QFileDevice::NoError;

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
-#include <QTextStream>
 
 class DiagnosticsExportFile
 {
@@ -14,7 +13,7 @@ public:
 
     // False when the file cannot be opened for writing.
     bool open();
-    // Writes text, one LF, and flushes.
+    // Writes text as UTF-8 and one LF.
     void writeLine(const QString& text);
     // Finishes the file; false when any write failed, in which case an earlier file is left as it was.
     bool commit();
@@ -24,9 +23,9 @@ private:
 
     QString m_strPath;
     bool m_bDirect;
+    bool m_bWriteFailed;
     QSaveFile m_saveFile;
     QFile m_directFile;
-    QTextStream m_stream;
 };
 
 #endif
