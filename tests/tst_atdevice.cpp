@@ -263,7 +263,7 @@ void tst_AtDevice::values_data()
         std::memset(number, 0, sizeof number);
         int code = KORA_SMSSrv_GetSMSCentreNumber(&value, number, 0);
         code += KORA_SMSSrv_GetSMSCentreNumber(&value, number, value);
-        return result(code, {num(value), QString::fromUtf16(number).toUtf8()});
+        return result(code, {num(value), QString::fromUtf16(reinterpret_cast<const char16_t*>(number)).toUtf8()});
     };
     QTest::newRow("SMS centre") << script << smsc << QByteArray("0:145|+491710760000");
     QTest::newRow("SMS centre in UCS2") << Setup([](ModemSim& sim) {

@@ -245,6 +245,8 @@ private slots:
     void pinStatus();
     void smscTrace_data();
     void smscTrace();
+    void smscLogLine_data();
+    void smscLogLine();
     void contactsInDeviceAfterFailedSize();
     void messageCountPassesStore();
     void ownNumber_data();
@@ -980,6 +982,35 @@ void tst_UILogic::smscTrace()
     QCOMPARE(smsc, expected);
     QCOMPARE(smsc.isNull(), expected.isNull());
     QCOMPARE(trace(QStringLiteral("SMSSrv_")), expectedTrace);
+}
+
+// The number is UTF-16 from the library; its log line is UTF-8 as the local encoder of Qt 5 writes it:
+// an unpaired surrogate inside the text as '?', one that ends it left out (Qt 6's local encoder would
+// write U+FFFD for both).
+void tst_UILogic::smscLogLine_data()
+{
+    QTest::addColumn<QByteArray>("units");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("plain") << QByteArray::fromHex("2b0034003900") << "+49";
+    QTest::newRow("pair") << QByteArray::fromHex("2b003dd800de") << QString::fromUtf8("+\xf0\x9f\x98\x80");
+    QTest::newRow("high alone") << QByteArray::fromHex("2b0000d83400") << "+?4";
+    QTest::newRow("low alone") << QByteArray::fromHex("340000de3900") << "4?9";
+    QTest::newRow("high alone at the end") << QByteArray::fromHex("340000d8") << "4";
+    QTest::newRow("low alone at the end") << QByteArray::fromHex("340000de") << "4";
+}
+
+void tst_UILogic::smscLogLine()
+{
+    QFETCH(QByteArray, units);
+    QFETCH(QString, logged);
+    useProfile(QJsonObject{{"SMSSrv_GetSMSCentreNumber", answer(0, {{"value", 7}, {"text", hex(units)}})}});
+    ServiceRef logic;
+    LogCapture capture;
+    logic->GetSMSC();
+    const QString expected = QStringLiteral("<======= ") + kLine
+                             + QStringLiteral("GetSMSC: KORA_SMSSrv_GetSMSCentreNumber()returned VALUE: %1, KORA_ERROR = 0:")
+                                   .arg(logged);
+    QVERIFY2(serviceLines(capture).contains(expected), qPrintable(serviceLines(capture).join(QLatin1Char('\n'))));
 }
 
 void tst_UILogic::contactsInDeviceAfterFailedSize()

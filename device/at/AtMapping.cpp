@@ -158,7 +158,7 @@ void AtMapping::copyText(const QByteArray& text, char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return;
-    const int length = std::min(text.size(), size);
+    const int length = std::min(int(text.size()), size);
     std::memcpy(buffer, text.constData(), size_t(length));
     if (length < size)
         buffer[length] = '\0';
@@ -168,7 +168,7 @@ void AtMapping::copyUtf16(const QString& text, unsigned short* buffer, int units
 {
     if (!buffer || units <= 0)
         return;
-    const int length = std::min(text.size(), units);
+    const int length = std::min(int(text.size()), units);
     std::memcpy(buffer, text.utf16(), size_t(length) * 2);
     if (length < units)
         buffer[length] = 0;

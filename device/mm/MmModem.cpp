@@ -50,7 +50,7 @@ void copyText(const QString& text, char* buffer, int size)
     if (!buffer || size <= 0)
         return;
     const QByteArray bytes = text.toUtf8();
-    const int length = std::min(bytes.size(), size);
+    const int length = std::min(int(bytes.size()), size);
     std::memcpy(buffer, bytes.constData(), size_t(length));
     if (length < size)
         buffer[length] = '\0';

@@ -121,7 +121,7 @@ void SimCall::writeText(const char* name, char* buffer, int size) const
     if (!m_found || !buffer || size <= 0 || !m_entry.contains(QLatin1String(name)))
         return;
     const QByteArray bytes = textBytes(m_entry.value(QLatin1String(name)));
-    const int length = std::min(bytes.size(), size);
+    const int length = std::min(int(bytes.size()), size);
     std::memcpy(buffer, bytes.constData(), size_t(length));
     if (length < size)
         buffer[length] = '\0';
@@ -132,7 +132,7 @@ void SimCall::writeUtf16(const char* name, unsigned short* buffer, int units) co
     if (!m_found || !buffer || units <= 0 || !m_entry.contains(QLatin1String(name)))
         return;
     const QVector<unsigned short> text = textUnits(m_entry.value(QLatin1String(name)));
-    const int length = std::min(text.size(), units);
+    const int length = std::min(int(text.size()), units);
     std::memcpy(buffer, text.constData(), size_t(length) * 2);
     if (length < units)
         buffer[length] = 0;

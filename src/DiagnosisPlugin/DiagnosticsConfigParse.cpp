@@ -167,7 +167,7 @@ bool DiagnosticsConfigParse::readFile(QXmlStreamReader& reader)
 void DiagnosticsConfigParse::populateHash(QXmlStreamReader& reader)
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
-    const QStringRef name = reader.name();
+    const QStringView name = reader.name();
     if (name == QLatin1String("function")) {
         m_strSection = "function";
     } else if (name == QLatin1String("CDMADiagnostics")) {

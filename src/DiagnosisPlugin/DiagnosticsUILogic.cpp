@@ -42,10 +42,21 @@ QString bufferText(const char (&buffer)[N])
     return QString::fromLatin1(DiagnosticsCommon::boundedText(buffer, N));
 }
 
-// The bytes a log line shows for a text: the converted, bounded text, never the raw buffer.
+// The bytes a log line shows for a text: the converted, bounded text, never the raw buffer. Qt 6's local
+// encoding is UTF-8 but marks an unpaired surrogate with U+FFFD. Its plain UTF-8 encoder writes '?', as
+// Qt 5's local encoder does in a UTF-8 locale, which also leaves out a surrogate that ends the text (it
+// waits for the pair's other half): so the log lines stay the same.
 QByteArray logText(const QString& text)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const qsizetype size = text.size();
+    const bool unpairedAtEnd = size > 0
+                               && (text.back().isHighSurrogate()
+                                   || (text.back().isLowSurrogate() && (size < 2 || !text.at(size - 2).isHighSurrogate())));
+    return (unpairedAtEnd ? text.chopped(1) : text).toUtf8();
+#else
     return text.toLocal8Bit();
+#endif
 }
 
 template <int N>
@@ -68,7 +79,8 @@ QString utf16BufferText(const unsigned short (&buffer)[N])
     int length = 0;
     while (length < N && buffer[length] != 0)
         ++length;
-    return QString::fromUtf16(buffer, length);
+    // The char16_t form is the one Qt 5 and Qt 6 both keep.
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), length);
 }
 
 // Log arguments as the printf-style writer takes them: numbers by value, texts as C strings.

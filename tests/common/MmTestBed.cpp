@@ -35,10 +35,16 @@ QString modemState(const QByteArray& keyed)
 
 // A child that the kernel stops when the test process dies (a crash, a timeout's kill), so no daemon
 // outlives a test whose own clean-up never ran.
+// Qt 6 runs a modifier in the child where Qt 5 calls a virtual.
 class ChildOfTest : public QProcess
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+public:
+    ChildOfTest() { setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }); }
+#else
 protected:
     void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
+#endif
 };
 
 } // namespace
