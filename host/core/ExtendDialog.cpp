@@ -2,6 +2,7 @@
 #include "host/ExtendDialog.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType type)
@@ -62,9 +63,14 @@ void ExtendDialog::done(int result)
     if (isVisible())
         m_bCloseNotified = false;
     QDialog::done(result);
-    // QDialog::done() hides without a close event; closing (a no-op while a close is under way)
-    // reports the close and honours Qt::WA_DeleteOnClose on the accept(), reject() and Escape paths.
+    // Qt 5's QDialog::done() hides without a close event; closing (a no-op while a close is under way)
+    // honours Qt::WA_DeleteOnClose on the accept(), reject() and Escape paths. Qt 6's closes the dialog
+    // itself but keeps the close event from it, so the close is reported here when closeEvent() was not
+    // reached. The owner may delete the frame on the report.
+    const QPointer<ExtendDialog> alive(this);
     close();
+    if (alive)
+        notifyClosed();
 }
 
 void ExtendDialog::notifyClosed()
