@@ -59,9 +59,16 @@ endforeach()
 
 # The dynamic symbols each library defines, against the functions its published headers declare.
 set(DIAG_EXPORT_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/CheckExports.cmake)
+# Qt 5's loader (and a Qt 4 host) looks up three entry points; Qt 6's two, the metadata in its second form.
+if(DIAG_QT_MAJOR STREQUAL "5")
+    set(DIAG_PLUGIN_EXPORTS qt_plugin_instance qt_plugin_query_metadata qt_plugin_query_verification_data)
+else()
+    set(DIAG_PLUGIN_EXPORTS qt_plugin_instance qt_plugin_query_metadata_v2)
+endif()
+list(JOIN DIAG_PLUGIN_EXPORTS "|" DIAG_PLUGIN_EXPORTS_PATTERN)
 add_test(NAME tst_boundary_exports_plugin
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:DiagnosisPlugin>
-        "-DALLOWED=^qt_plugin_" "-DREQUIRED=qt_plugin_instance;qt_plugin_query_metadata"
+        "-DALLOWED=^(${DIAG_PLUGIN_EXPORTS_PATTERN})$" "-DREQUIRED=${DIAG_PLUGIN_EXPORTS}"
         -P ${DIAG_EXPORT_CHECK})
 add_test(NAME tst_boundary_exports_sdk
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sdk>

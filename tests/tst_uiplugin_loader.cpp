@@ -13,6 +13,7 @@ const char kPluginPath[] = DIAG_STAGE_DIR "/plugins/DiagnosisPlugin/libDiagnosis
 typedef QObject* (*InstanceFunction)();
 typedef const char* (*VerificationFunction)();
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 QByteArray expectedVerificationData()
 {
 #if defined(__x86_64__)
@@ -28,6 +29,7 @@ QByteArray expectedVerificationData()
     return "pattern=QT_PLUGIN_VERIFICATION_DATA\nversion=" QT_VERSION_STR "\ndebug=" + debug + "\nbuildkey=" + arch
            + " linux g++-4 full-config";
 }
+#endif
 }
 
 class tst_UIPluginLoader : public QObject
@@ -70,8 +72,14 @@ void tst_UIPluginLoader::verificationData()
     QLibrary library(kPluginPath);
     VerificationFunction query =
         reinterpret_cast<VerificationFunction>(library.resolve("qt_plugin_query_verification_data"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // No Qt 6 loader asks for it: the Qt 6 build leaves it out.
+    QVERIFY2(library.isLoaded(), qPrintable(library.errorString()));
+    QVERIFY(!query);
+#else
     QVERIFY2(query, qPrintable(library.errorString()));
     QCOMPARE(QByteArray(query()), expectedVerificationData());
+#endif
 }
 
 void tst_UIPluginLoader::instanceIsGuarded()

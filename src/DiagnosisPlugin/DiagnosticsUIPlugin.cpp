@@ -90,7 +90,9 @@ private:
 };
 }
 
-// Qt 4 hosts check this text before loading a plugin; it names the Qt and processor built for.
+// Qt 4 hosts check this text before loading a plugin; it names the Qt and processor built for. Qt 6's
+// loader reads the metadata alone, so a Qt 6 build exports nothing more than that.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 #if defined(__x86_64__)
 #define DIAG_BUILD_ARCH "x86_64"
 #elif defined(__i386__)
@@ -113,6 +115,7 @@ extern "C" Q_DECL_EXPORT const char* qt_plugin_query_verification_data()
                                            "buildkey=" DIAG_BUILD_ARCH " linux g++-4 full-config";
     return verificationData;
 }
+#endif
 
 DiagnosticsUIPlugin::DiagnosticsUIPlugin()
     : QObject(nullptr),
