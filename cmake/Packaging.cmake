@@ -86,4 +86,8 @@ the host does, example device profiles
 (/usr/${CMAKE_INSTALL_DATADIR}/diagnostics-host/examples/devices/) and
 compiled translations. A host vendor does not need this package.")
 
+# The Debian packages hold the Qt 5 build, the home platform's: a Qt 6 build installs, but makes no package.
+if(NOT DIAG_QT_MAJOR STREQUAL "5")
+    return()
+endif()
 include(CPack)

@@ -4,9 +4,9 @@
 set(E2E_TS_FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/e2e/direction_ar.ts ${CMAKE_CURRENT_SOURCE_DIR}/data/e2e/direction_en.ts)
 set(E2E_QM_DIR ${CMAKE_CURRENT_BINARY_DIR}/e2e_qm)
 set_source_files_properties(${E2E_TS_FILES} PROPERTIES OUTPUT_LOCATION ${E2E_QM_DIR})
-qt5_add_translation(E2E_QM_FILES ${E2E_TS_FILES})
+qt_add_translation(E2E_QM_FILES ${E2E_TS_FILES})
 
-diag_add_test(tst_e2e SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_e2e.cpp ${E2E_QM_FILES} LIBS Qt5::Widgets)
+diag_add_test(tst_e2e SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_e2e.cpp ${E2E_QM_FILES} LIBS Qt::Widgets)
 target_compile_definitions(tst_e2e PRIVATE E2E_QM_DIR="${E2E_QM_DIR}" DIAG_VERSION="${PROJECT_VERSION}")
 # The suite runs what is staged: the host, the plugin beside its configuration and the translations.
 add_dependencies(tst_e2e diagnostics-host DiagnosisPlugin translations)

@@ -5,7 +5,7 @@ foreach(suite tst_lifecycle tst_badconfig)
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/common/PluginLifetime.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.h
-        LIBS diagplugin_objects core_testhooks sdk_testhooks Qt5::Widgets
+        LIBS diagplugin_objects core_testhooks sdk_testhooks Qt::Widgets
         ENV DIAG_PLUGIN_LIBRARY_PATH=${CMAKE_SOURCE_DIR}
             DIAG_DEVICE_PROFILE=${CMAKE_SOURCE_DIR}/examples/devices/lte.json)
     target_include_directories(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -6,7 +6,7 @@ add_executable(tst_livewait ${CMAKE_CURRENT_LIST_DIR}/tst_livewait.cpp
     ${CMAKE_CURRENT_LIST_DIR}/common/PluginLifetime.cpp)
 target_include_directories(tst_livewait PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tst_livewait PRIVATE diag_testcommon diag_mmtestbed diag_modemsim diagplugin_objects
-    core_testhooks sdk_testhooks Qt5::Widgets Qt5::Test)
+    core_testhooks sdk_testhooks Qt::Widgets Qt::Test)
 target_compile_definitions(tst_livewait PRIVATE DIAG_TEST_DATA_DIR="${DIAG_TEST_DATA_DIR}"
     DIAG_STAGE_DIR="${DIAG_STAGE_DIR}" DIAG_PLUGIN_TEST_QM="")
 set_target_properties(tst_livewait PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

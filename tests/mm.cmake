@@ -9,7 +9,7 @@ diag_add_test(tst_mmmapping SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmmapping.cpp 
 
 add_library(diag_mmtestbed STATIC ${CMAKE_CURRENT_LIST_DIR}/common/MmTestBed.cpp ${CMAKE_CURRENT_LIST_DIR}/common/MmTestBed.h)
 target_include_directories(diag_mmtestbed PUBLIC ${CMAKE_CURRENT_LIST_DIR}/common)
-target_link_libraries(diag_mmtestbed PUBLIC diag_modemsim Qt5::Core)
+target_link_libraries(diag_mmtestbed PUBLIC diag_modemsim Qt::Core)
 
 # One daemon per suite; starting it, enabling the modem and its first polls take some 10 s.
 diag_add_test(tst_mmdevice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmdevice.cpp LIBS sdk diag_mmtestbed)

@@ -4,7 +4,7 @@ set(PLUGIN_TEST_DATA ${DIAG_TEST_DATA_DIR}/plugin)
 set(PLUGIN_QM_DIR ${CMAKE_CURRENT_BINARY_DIR}/plugin_qm)
 set(PLUGIN_TS_FILES ${PLUGIN_TEST_DATA}/tst_plugin_de.ts ${PLUGIN_TEST_DATA}/tst_plugin_lower.ts)
 set_source_files_properties(${PLUGIN_TS_FILES} PROPERTIES OUTPUT_LOCATION ${PLUGIN_QM_DIR})
-qt5_add_translation(PLUGIN_QM_FILES ${PLUGIN_TS_FILES})
+qt_add_translation(PLUGIN_QM_FILES ${PLUGIN_TS_FILES})
 
 # Home and settings folders of the suites, so file dialogs start and keep their state there.
 set(PLUGIN_RUN_DIR ${CMAKE_CURRENT_BINARY_DIR}/plugin_run)
@@ -24,7 +24,7 @@ foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialog
             ${CMAKE_CURRENT_SOURCE_DIR}/common/MessageBoxCheck.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.h
             ${PLUGIN_QM_FILES}
-        LIBS diagplugin_objects core_testhooks sdk_testhooks Qt5::Widgets
+        LIBS diagplugin_objects core_testhooks sdk_testhooks Qt::Widgets
         ENV ${PLUGIN_TEST_ENV})
     target_include_directories(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${suite} PRIVATE DIAG_PLUGIN_TEST_QM="${PLUGIN_QM_DIR}/tst_plugin_de.qm"
@@ -33,7 +33,7 @@ endforeach()
 
 diag_add_test(tst_uiplugin_loader
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_loader.cpp
-    LIBS Qt5::Core
+    LIBS Qt::Core
     ENV ${PLUGIN_TEST_ENV})
 target_link_libraries(tst_uiplugin_loader PRIVATE host_api)
 add_dependencies(tst_uiplugin_loader DiagnosisPlugin)
@@ -41,7 +41,7 @@ add_dependencies(tst_uiplugin_loader DiagnosisPlugin)
 # Label lookup by object name through the index, against findChild on the same trees.
 diag_add_test(tst_labelindex
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_labelindex.cpp
-    LIBS diagplugin_objects Qt5::Widgets)
+    LIBS diagplugin_objects Qt::Widgets)
 
 # The run-time lookup of the device library's optional functions.
 diag_add_test(tst_sdklookup
@@ -51,4 +51,4 @@ diag_add_test(tst_sdklookup
 # The signal history and its plot, on their own: window, bound, changes, exact values, direction, contrast.
 diag_add_test(tst_signalhistory
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_signalhistory.cpp
-    LIBS diagplugin_objects core_testhooks sdk Qt5::Widgets)
+    LIBS diagplugin_objects core_testhooks sdk Qt::Widgets)

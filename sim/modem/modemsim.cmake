@@ -2,7 +2,7 @@
 # Included (not added as a folder) by tests/at.cmake, tests/mm.cmake and bench/at, whichever comes first.
 add_library(diag_modemsim STATIC ${CMAKE_CURRENT_LIST_DIR}/ModemSim.cpp ${CMAKE_CURRENT_LIST_DIR}/ModemSim.h)
 target_include_directories(diag_modemsim PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(diag_modemsim PUBLIC Qt5::Core)
+target_link_libraries(diag_modemsim PUBLIC Qt::Core)
 find_package(Threads REQUIRED)
 target_link_libraries(diag_modemsim PUBLIC Threads::Threads)
 
