@@ -102,7 +102,7 @@ void DiagnosticsSignalHistory::append(Sample sample)
     int drop = 0;
     while (drop < m_samples.size() && m_samples.at(drop).atMs < oldest)
         ++drop;
-    drop = std::max(drop, m_samples.size() + 1 - kMaxSamples);
+    drop = std::max(drop, int(m_samples.size()) + 1 - kMaxSamples);
     if (drop > 0)
         m_samples.remove(0, drop);
     m_samples.append(sample);

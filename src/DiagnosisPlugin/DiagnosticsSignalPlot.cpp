@@ -247,7 +247,7 @@ void DiagnosticsSignalPlot::mouseMoveEvent(QMouseEvent* event)
     const int index = sampleAt(event->pos());
     if (index != cursorIndex())
         setCursorIndex(index);
-    showCursorTip(event->globalPos());
+    showCursorTip(mapToGlobal(event->pos()));
 }
 
 void DiagnosticsSignalPlot::leaveEvent(QEvent* event)
