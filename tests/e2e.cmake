@@ -11,3 +11,9 @@ target_compile_definitions(tst_e2e PRIVATE E2E_QM_DIR="${E2E_QM_DIR}" DIAG_VERSI
 # The suite runs what is staged: the host, the plugin beside its configuration and the translations.
 add_dependencies(tst_e2e diagnostics-host DiagnosisPlugin translations)
 set_tests_properties(tst_e2e PROPERTIES TIMEOUT 600)
+
+# The host on a device library with only the host's functions, beside the one with the library's own.
+diag_add_test(tst_hostlibrary SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_hostlibrary.cpp LIBS Qt::Core)
+target_compile_definitions(tst_hostlibrary PRIVATE DIAG_HOST_FUNCTIONS_LIB="${CMAKE_BINARY_DIR}/host-functions-lib")
+add_dependencies(tst_hostlibrary diagnostics-host DiagnosisPlugin translations sdk_hostfunctions)
+set_tests_properties(tst_hostlibrary PROPERTIES TIMEOUT 300)

@@ -16,7 +16,7 @@ set(PLUGIN_TEST_ENV
     HOME=${PLUGIN_RUN_DIR}/home
     XDG_CONFIG_HOME=${PLUGIN_RUN_DIR}/home/.config)
 
-foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialogreading tst_livedialog)
+foreach(suite tst_uiplugin tst_networkdialog tst_networkdialog_export tst_dialogreading tst_livedialog tst_radiotab)
     diag_add_test(${suite}
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tst_uiplugin_session.cpp
@@ -52,3 +52,8 @@ diag_add_test(tst_sdklookup
 diag_add_test(tst_signalhistory
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_signalhistory.cpp
     LIBS diagplugin_objects core_testhooks sdk Qt::Widgets)
+
+# Text of the radio values and their cell tables.
+diag_add_test(tst_radiotext
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_radiotext.cpp
+    LIBS diagplugin_objects)

@@ -241,7 +241,7 @@ void tst_ConfigParse::shippedConfiguration()
         QVERIFY(tab.bShow);
         QVERIFY(tab.pItemList && !tab.pItemList->isEmpty());
     }
-    QCOMPARE(names, QStringList({"Device", "Network settings", "SIM/USIM", "Network status"}));
+    QCOMPARE(names, QStringList({"Device", "Network settings", "SIM/USIM", "Network status", "Radio"}));
 
     const QHash<QString, QString>* settings = fresh.parser->GetSettingInformation();
     QCOMPARE(settings->value("SaveButton"), QStringLiteral("true"));

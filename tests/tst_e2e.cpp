@@ -131,6 +131,9 @@ void tst_E2e::exportMatchesGolden_data()
     row("failing device", "failing.json", "failing.txt");
     // Texts that fill their buffers without a NUL arrive cut at the buffer; codes out of range read Unknown.
     row("hostile device", "hostile.json", "hostile.txt");
+    // A device with the library's radio functions gets the Radio tab: levels, carriers and cells.
+    row("5G NSA device", "nr.json", "nr.txt");
+    row("5G NSA device, German", "nr.json", "nr-de.txt", "de");
     // Labels and the texts the plugin translates follow the language; device values and minus signs do not,
     // whatever the layout direction.
     row("lte, German", "lte.json", "lte-de.txt", "de");

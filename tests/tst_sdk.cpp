@@ -456,6 +456,9 @@ private slots:
     void traceLines();
     void traceLinesFromManyThreadsStayWhole();
 
+    void radioCells_data();
+    void radioCells();
+
 private:
     QString writeProfile(const QByteArray& json);
     void useProfile(const QByteArray& json);
@@ -891,6 +894,19 @@ void tst_Sdk::check_data()
     QTest::newRow("selector on a function without one") << QByteArray(R"({"DevSrv_GetSN": {"1": {}}})")
                                                         << "member \"DevSrv_GetSN.1\": unknown member name";
 
+    QTest::newRow("cells sound") << QByteArray(R"({"NetSrv_GetRadioCells": {"cells": [
+        {"nRole": 0, "nAcT": 7, "nRsrp": -950, "szCellID": "01A2", "szTAC": {"hex": "41"}}, {}]}})")
+                                 << QString();
+    QTest::newRow("cells not a list") << QByteArray(R"({"NetSrv_GetRadioCells": {"cells": {"nRole": 0}}})")
+                                      << "member \"NetSrv_GetRadioCells.cells\": expected an array of at most 16 cells";
+    QTest::newRow("more cells than the record holds")
+        << QByteArray("{\"NetSrv_GetRadioCells\": {\"cells\": [{}" + QByteArray(",{}").repeated(16) + "]}}")
+        << "member \"NetSrv_GetRadioCells.cells\": expected an array of at most 16 cells";
+    QTest::newRow("cell field misspelt") << QByteArray(R"({"NetSrv_GetRadioCells": {"cells": [{}, {"nPci": 1}]}})")
+                                         << "member \"NetSrv_GetRadioCells.cells[1].nPci\": unknown member name";
+    QTest::newRow("cell identity a number") << QByteArray(R"({"NetSrv_GetRadioCells": {"cells": [{"szCellID": 5}]}})")
+                                            << "member \"NetSrv_GetRadioCells.cells[0].szCellID\": expected a text (a string or {\"hex\": \"...\"})";
+
     QTest::newRow("host parts sound") << QByteArray(R"({
         "StatusBar": {"IGetServiceName": {"ret": 0, "value": "n"}, "IGetNetworkType": {"value": "LTE"},
                       "IIsLTENetwork": true, "implementsInterface": false},
@@ -946,7 +962,7 @@ void tst_Sdk::exampleProfiles_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("failing");
-    for (const char* name : {"wcdma", "lte", "tdscdma", "cdma", "cdma-pesn"})
+    for (const char* name : {"wcdma", "lte", "tdscdma", "cdma", "cdma-pesn", "nr"})
         QTest::newRow(name) << QStringLiteral(DIAG_SOURCE_DIR "/examples/devices/%1.json").arg(QLatin1String(name))
                             << false;
     QTest::newRow("failing") << QStringLiteral(DIAG_SOURCE_DIR "/examples/devices/failing.json") << true;
@@ -1123,6 +1139,71 @@ void tst_Sdk::traceLinesFromManyThreadsStayWhole()
         const int t = parts.at(0).mid(6).toInt();
         QCOMPARE(parts.at(1), QByteArray("line") + QByteArray::number(next[t]++)); // each thread's own order
     }
+}
+
+// A cell list as text: the count, then each written cell's fields that are not "not given".
+QString describeCells(const RadioCellList& list)
+{
+    QStringList cells{QString::number(list.nCount)};
+    for (int i = 0; i < std::min(std::max(list.nCount, 0), int(KORA_CELL_LIST_SIZE)); ++i) {
+        const RadioCellInfo& cell = list.cells[i];
+        QStringList fields;
+        const QList<QPair<const char*, int>> numbers = {
+            {"role", cell.nRole}, {"act", cell.nAcT},   {"band", cell.nBand}, {"channel", cell.nChannel},
+            {"bw", cell.nBandwidth}, {"pci", cell.nPCI}, {"rsrp", cell.nRsrp}, {"rsrq", cell.nRsrq},
+            {"sinr", cell.nSinr}};
+        for (const auto& number : numbers) {
+            if (number.second != KORA_NO_VALUE)
+                fields << QStringLiteral("%1=%2").arg(QLatin1String(number.first)).arg(number.second);
+        }
+        const QByteArray id(cell.szCellID, int(strnlen(cell.szCellID, sizeof cell.szCellID)));
+        const QByteArray tac(cell.szTAC, int(strnlen(cell.szTAC, sizeof cell.szTAC)));
+        if (!id.isEmpty())
+            fields << QStringLiteral("id=") + QString::fromLatin1(id);
+        if (!tac.isEmpty())
+            fields << QStringLiteral("tac=") + QString::fromLatin1(tac);
+        cells << fields.join(QLatin1Char(' '));
+    }
+    return cells.join(QLatin1Char('|'));
+}
+
+void tst_Sdk::radioCells_data()
+{
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<int>("ret");
+    QTest::addColumn<QString>("cells");
+    QTest::newRow("two cells") << QByteArray(R"({"NetSrv_GetRadioCells": {"cells": [
+        {"nRole": 0, "nAcT": 7, "nBand": 3, "nChannel": 1300, "nBandwidth": 20000, "nPCI": 101, "nRsrp": -920,
+         "nRsrq": -100, "nSinr": 135, "szCellID": "01A2B3C4", "szTAC": "A1F2"},
+        {"nRole": 2, "nAcT": 11, "nPCI": 61}]}})")
+                               << 0
+                               << "2|role=0 act=7 band=3 channel=1300 bw=20000 pci=101 rsrp=-920 rsrq=-100 sinr=135 "
+                                  "id=01A2B3C4 tac=A1F2|role=2 act=11 pci=61";
+    // An identity as long as its buffer arrives without a NUL, as any text does.
+    QTest::newRow("identity fills its buffer") << QByteArray(R"({"NetSrv_GetRadioCells": {"cells": [
+        {"szCellID": "0123456789ABCDEFXYZ"}]}})") << 0 << "1|id=0123456789ABCDEF";
+    QTest::newRow("no cells") << QByteArray(R"({"NetSrv_GetRadioCells": {"cells": []}})") << 0 << "0";
+    // No list named: the count stays as the caller preset it.
+    QTest::newRow("answer without a list") << QByteArray(R"({"NetSrv_GetRadioCells": {"ret": 0}})") << 0 << "-1";
+    QTest::newRow("failure still writes") << QByteArray(R"({"NetSrv_GetRadioCells": {"ret": 3, "cells": [{"nPCI": 5}]}})")
+                                          << 3 << "1|pci=5";
+    QTest::newRow("not in the profile") << QByteArray(R"({})") << 1 << "-1";
+}
+
+void tst_Sdk::radioCells()
+{
+    QFETCH(QByteArray, profile);
+    QFETCH(int, ret);
+    QFETCH(QString, cells);
+    useProfile(profile);
+    RadioCellList list;
+    std::memset(&list, 0, sizeof list);
+    list.nCount = -1;
+    for (RadioCellInfo& cell : list.cells)
+        cell.nRole = cell.nAcT = cell.nBand = cell.nChannel = cell.nBandwidth = cell.nPCI = cell.nRsrp = cell.nRsrq =
+            cell.nSinr = KORA_NO_VALUE;
+    QCOMPARE(KORA_NetSrv_GetRadioCells(&list), ret);
+    QCOMPARE(describeCells(list), cells);
 }
 
 QTEST_GUILESS_MAIN(tst_Sdk)

@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -360,6 +361,49 @@ int ProfileBackend::phonebookSize(int nPhonebook, int* pSize)
 int ProfileBackend::phonebookCapacity(int nPhonebook, int* pCapacity)
 {
     return phonebookValue("PBSrv_GetCapacity", nPhonebook, pCapacity);
+}
+
+int ProfileBackend::accessTechnology(int* pAcT)
+{
+    return readInt("NetSrv_GetAccessTechnology", "nAcT", pAcT);
+}
+
+int ProfileBackend::radioSignal(RadioSignalInfo* pSignal)
+{
+    const SimCall call("NetSrv_GetRadioSignal");
+    if (pSignal) {
+        call.writeInt("nLteSinr", &pSignal->nLteSinr);
+        call.writeInt("nNrRsrp", &pSignal->nNrRsrp);
+        call.writeInt("nNrRsrq", &pSignal->nNrRsrq);
+        call.writeInt("nNrSinr", &pSignal->nNrSinr);
+    }
+    return call.returnCode();
+}
+
+int ProfileBackend::radioCells(RadioCellList* pList)
+{
+    const SimCall call("NetSrv_GetRadioCells");
+    const int count = call.listSize("cells");
+    if (pList && count >= 0) {
+        // The schema allows no more cells than the record holds; a profile read unchecked still stays inside.
+        pList->nCount = std::min(count, int(KORA_CELL_LIST_SIZE));
+        for (int i = 0; i < pList->nCount; ++i) {
+            const SimCall item = call.listItem("cells", i);
+            RadioCellInfo& cell = pList->cells[i];
+            item.writeInt("nRole", &cell.nRole);
+            item.writeInt("nAcT", &cell.nAcT);
+            item.writeInt("nBand", &cell.nBand);
+            item.writeInt("nChannel", &cell.nChannel);
+            item.writeInt("nBandwidth", &cell.nBandwidth);
+            item.writeInt("nPCI", &cell.nPCI);
+            item.writeInt("nRsrp", &cell.nRsrp);
+            item.writeInt("nRsrq", &cell.nRsrq);
+            item.writeInt("nSinr", &cell.nSinr);
+            item.writeText("szCellID", cell.szCellID, KORA_REG_TEXT_SIZE);
+            item.writeText("szTAC", cell.szTAC, KORA_REG_TEXT_SIZE);
+        }
+    }
+    return call.returnCode();
 }
 
 int ProfileBackend::serviceName(QString* pName)

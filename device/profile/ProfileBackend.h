@@ -53,6 +53,10 @@ public:
     int phonebookSize(int nPhonebook, int* pSize) override;
     int phonebookCapacity(int nPhonebook, int* pCapacity) override;
 
+    int accessTechnology(int* pAcT) override;
+    int radioSignal(RadioSignalInfo* pSignal) override;
+    int radioCells(RadioCellList* pList) override;
+
     int serviceName(QString* pName) override;
     int networkType(QString* pType) override;
     bool isLteNetwork() override;

@@ -60,10 +60,14 @@ QString checkText(const QJsonValue& value, Kind kind, const QString& path)
     return quoted(path, QStringLiteral("expected a text (a string or {\"hex\": \"...\"})"));
 }
 
+QString checkCells(const QJsonValue& value, const QString& path);
+
 QString checkOutValue(const QJsonValue& value, Kind kind, const QString& path)
 {
     if (kind == Kind::Text || kind == Kind::Utf16Text)
         return checkText(value, kind, path);
+    if (kind == Kind::CellList)
+        return checkCells(value, path);
     return checkNumber(value, kind, path);
 }
 
@@ -118,6 +122,36 @@ QString checkReason(const QJsonValue& value, const QString& path)
 QString unknownMember(const QString& path)
 {
     return quoted(path, QStringLiteral("unknown member name"));
+}
+
+// The fields of one RadioCellInfo, by their record names.
+QString checkCell(const QJsonValue& value, const QString& path)
+{
+    static const char* const numbers[] = {"nRole", "nAcT", "nBand", "nChannel", "nBandwidth",
+                                          "nPCI",  "nRsrp", "nRsrq", "nSinr"};
+    return checkMembers(value, path, [](const QString& key, const QJsonValue& member, const QString& memberPath) {
+        if (key == QLatin1String("szCellID") || key == QLatin1String("szTAC"))
+            return checkText(member, Kind::Text, memberPath);
+        for (const char* number : numbers) {
+            if (key == QLatin1String(number))
+                return checkNumber(member, Kind::Int, memberPath);
+        }
+        return unknownMember(memberPath);
+    });
+}
+
+QString checkCells(const QJsonValue& value, const QString& path)
+{
+    const QString expected = QStringLiteral("expected an array of at most %1 cells").arg(int(KORA_CELL_LIST_SIZE));
+    if (!value.isArray() || value.toArray().size() > KORA_CELL_LIST_SIZE)
+        return quoted(path, expected);
+    const QJsonArray cells = value.toArray();
+    for (int i = 0; i < cells.size(); ++i) {
+        const QString problem = checkCell(cells.at(i), QStringLiteral("%1[%2]").arg(path).arg(i));
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 // One answer of a function: "ret" and the out-values it names.
@@ -325,6 +359,9 @@ std::vector<ProfileSchema::Function> buildFunctions()
         {"PBSrv_PBGetMemAbility", false, {{"used", I}, {"total", I}}},
         {"PBSrv_GetSize", true, {{"value", I}}},
         {"PBSrv_GetCapacity", true, {{"value", I}}},
+        {"NetSrv_GetAccessTechnology", false, {{"nAcT", I}}},
+        {"NetSrv_GetRadioSignal", false, {{"nLteSinr", I}, {"nNrRsrp", I}, {"nNrRsrq", I}, {"nNrSinr", I}}},
+        {"NetSrv_GetRadioCells", false, {{"cells", Kind::CellList}}},
     };
 }
 

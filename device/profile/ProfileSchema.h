@@ -19,7 +19,8 @@ public:
         UInt,
         UChar,
         Text,     // 8-bit text buffer: a string (written as UTF-8) or {"hex": "..."}
-        Utf16Text // UTF-16 buffer: a string, or {"hex": "..."} holding whole code units
+        Utf16Text, // UTF-16 buffer: a string, or {"hex": "..."} holding whole code units
+        CellList   // an array of at most KORA_CELL_LIST_SIZE objects, each naming cell record fields
     };
 
     struct OutValue

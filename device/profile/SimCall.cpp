@@ -6,6 +6,7 @@
 #include "host/kora_sdk.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QVector>
 
@@ -125,6 +126,19 @@ void SimCall::writeText(const char* name, char* buffer, int size) const
     std::memcpy(buffer, bytes.constData(), size_t(length));
     if (length < size)
         buffer[length] = '\0';
+}
+
+int SimCall::listSize(const char* name) const
+{
+    const QJsonValue list = m_entry.value(QLatin1String(name));
+    return m_found && list.isArray() ? list.toArray().size() : -1;
+}
+
+SimCall SimCall::listItem(const char* name, int index) const
+{
+    SimCall item(*this);
+    item.m_entry = m_entry.value(QLatin1String(name)).toArray().at(index).toObject();
+    return item;
 }
 
 void SimCall::writeUtf16(const char* name, unsigned short* buffer, int units) const

@@ -34,6 +34,11 @@ public:
     // The same rule in UTF-16 code units.
     void writeUtf16(const char* name, unsigned short* buffer, int units) const;
 
+    // An answer that lists records ("cells": [{...}, ...]): how many it names (-1 when it names none),
+    // and each one as a call of its own that writes that record's out-values.
+    int listSize(const char* name) const;
+    SimCall listItem(const char* name, int index) const;
+
 private:
     bool number(const char* name, qint64* value) const;
 

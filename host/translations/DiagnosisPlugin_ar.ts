@@ -344,5 +344,65 @@
         <source>IDS_DIAGNOSE_MEID</source>
         <translation>رقم MEID</translation>
     </message>
+    <message>
+        <source>IDS_TAB_RADIO</source>
+        <translation>الراديو</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACCESS_TECHNOLOGY</source>
+        <translation>تقنية الوصول</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_LTE_SINR</source>
+        <translation>SINR لشبكة LTE</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NR_RSRP</source>
+        <translation>SS-RSRP لشبكة NR</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NR_RSRQ</source>
+        <translation>SS-RSRQ لشبكة NR</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NR_SINR</source>
+        <translation>SS-SINR لشبكة NR</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_CARRIERS</source>
+        <translation>الموجات الحاملة</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NEIGHBOUR_CELLS</source>
+        <translation>الخلايا المجاورة</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NO_CELLS</source>
+        <translation>لم يُبلَّغ عن شيء</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_UMTS</source>
+        <translation>UMTS</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_LTE</source>
+        <translation>LTE</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_LTE_5GC</source>
+        <translation>LTE مع شبكة 5G الأساسية</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_NR</source>
+        <translation>5G SA (NR)</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_ENDC</source>
+        <translation>5G NSA (LTE + NR، EN-DC)</translation>
+    </message>
 </context>
 </TS>

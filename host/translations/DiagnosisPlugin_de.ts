@@ -344,5 +344,65 @@
         <source>IDS_DIAGNOSE_MEID</source>
         <translation>MEID</translation>
     </message>
+    <message>
+        <source>IDS_TAB_RADIO</source>
+        <translation>Funk</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACCESS_TECHNOLOGY</source>
+        <translation>Zugangstechnik</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_LTE_SINR</source>
+        <translation>LTE-SINR</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NR_RSRP</source>
+        <translation>NR-SS-RSRP</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NR_RSRQ</source>
+        <translation>NR-SS-RSRQ</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NR_SINR</source>
+        <translation>NR-SS-SINR</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_CARRIERS</source>
+        <translation>Träger</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NEIGHBOUR_CELLS</source>
+        <translation>Nachbarzellen</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_NO_CELLS</source>
+        <translation>Keine gemeldet</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_UMTS</source>
+        <translation>UMTS</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_LTE</source>
+        <translation>LTE</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_LTE_5GC</source>
+        <translation>LTE mit 5G-Kernnetz</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_NR</source>
+        <translation>5G SA (NR)</translation>
+    </message>
+    <message>
+        <source>IDS_DIAG_ACT_ENDC</source>
+        <translation>5G NSA (LTE + NR, EN-DC)</translation>
+    </message>
 </context>
 </TS>

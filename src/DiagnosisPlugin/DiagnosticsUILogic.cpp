@@ -5,6 +5,7 @@
 #include "DiagnosticsCommon.h"
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsLog.h"
+#include "DiagnosticsRadioText.h"
 #include "DiagnosticsReport.h"
 #include "DiagnosticsSdkLookup.h"
 #include "host/CommonUtils.h"
@@ -1206,4 +1207,87 @@ int DiagnosticsUILogic::takeUnknownReason()
         // No call failed (the value came back empty or out of range), or a reason this plugin does not know.
         return DiagnosticsReport::ReasonNoAnswer;
     }
+}
+
+// ---- Radio values of the device library's optional functions ----
+
+QString DiagnosticsUILogic::GetAccessTechnology()
+{
+    // A host library without the function leaves no trace at all, not even this getter's line.
+    auto* query = DiagnosticsSdkLookup::find<decltype(KORA_NetSrv_GetAccessTechnology)*>(
+        "KORA_NetSrv_GetAccessTechnology");
+    if (!query)
+        return QString();
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    int act = KORA_NO_VALUE;
+    const long code = tracedCall(__func__,
+                                 {"=======> %s: %s: %s: calling KORA_NetSrv_GetAccessTechnology(%d)",
+                                  "<======= %s: %s: %s: KORA_NetSrv_GetAccessTechnology(%d) returned %li:", nullptr},
+                                 [&] { return query(&act); }, [&] { return act; });
+    return code == 0 ? DiagnosticsRadioText::accessTechnologyKey(act) : QString();
+}
+
+QString DiagnosticsUILogic::radioLevel(const char* function, int RadioSignalInfo::*field, const char* unit)
+{
+    auto* query = DiagnosticsSdkLookup::find<decltype(KORA_NetSrv_GetRadioSignal)*>("KORA_NetSrv_GetRadioSignal");
+    if (!query)
+        return QString();
+    DiagnosticsLog::write(kSourcePath, function, "%s: %s: %s: called");
+    RadioSignalInfo signal;
+    signal.nLteSinr = signal.nNrRsrp = signal.nNrRsrq = signal.nNrSinr = KORA_NO_VALUE;
+    const long code = tracedCall(function,
+                                 {"=======> %s: %s: %s: calling KORA_NetSrv_GetRadioSignal(%d)",
+                                  "<======= %s: %s: %s: KORA_NetSrv_GetRadioSignal(%d) returned %li:", nullptr},
+                                 [&] { return query(&signal); }, [&] { return signal.*field; });
+    return code == 0 ? DiagnosticsRadioText::level(signal.*field, unit) : QString();
+}
+
+QString DiagnosticsUILogic::GetLteSinr()
+{
+    return radioLevel(__func__, &RadioSignalInfo::nLteSinr, "dB");
+}
+
+QString DiagnosticsUILogic::GetNrRsrp()
+{
+    return radioLevel(__func__, &RadioSignalInfo::nNrRsrp, "dBm");
+}
+
+QString DiagnosticsUILogic::GetNrRsrq()
+{
+    return radioLevel(__func__, &RadioSignalInfo::nNrRsrq, "dB");
+}
+
+QString DiagnosticsUILogic::GetNrSinr()
+{
+    return radioLevel(__func__, &RadioSignalInfo::nNrSinr, "dB");
+}
+
+QString DiagnosticsUILogic::cellTable(const char* function, bool serving)
+{
+    auto* query = DiagnosticsSdkLookup::find<decltype(KORA_NetSrv_GetRadioCells)*>("KORA_NetSrv_GetRadioCells");
+    if (!query)
+        return QString();
+    DiagnosticsLog::write(kSourcePath, function, "%s: %s: %s: called");
+    // Every number starts as "not given": a library writes only what its device reported.
+    RadioCellList list;
+    std::memset(&list, 0, sizeof list);
+    for (RadioCellInfo& cell : list.cells) {
+        cell.nRole = cell.nAcT = cell.nBand = cell.nChannel = cell.nBandwidth = KORA_NO_VALUE;
+        cell.nPCI = cell.nRsrp = cell.nRsrq = cell.nSinr = KORA_NO_VALUE;
+    }
+    const long code = tracedCall(function,
+                                 {"=======> %s: %s: %s: calling KORA_NetSrv_GetRadioCells(%d)",
+                                  "<======= %s: %s: %s: KORA_NetSrv_GetRadioCells(%d) returned %li:", nullptr},
+                                 [&] { return query(&list); }, [&] { return list.nCount; });
+    return code == 0 ? DiagnosticsRadioText::cellTable(list, serving) : QString();
+}
+
+QString DiagnosticsUILogic::GetCarriers()
+{
+    return cellTable(__func__, true);
+}
+
+QString DiagnosticsUILogic::GetNeighbourCells()
+{
+    return cellTable(__func__, false);
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "host/kora_sdk.h"
+
 class DiagnosticsConfigParse;
 class IStatusBarUI;
 
@@ -94,6 +96,15 @@ public:
     // Why the device library calls since the last ask left a value Unknown: a DiagnosticsReport::Reason.
     // Asked only for the machine-readable report; a library that cannot tell gives ReasonNoAnswer.
     int takeUnknownReason();
+    // Radio values from the device library's optional functions (5G NR, carriers, cells). Each is
+    // empty, and neither calls nor logs anything, when the library lacks its function.
+    QString GetAccessTechnology();
+    QString GetLteSinr();
+    QString GetNrRsrp();
+    QString GetNrRsrq();
+    QString GetNrSinr();
+    QString GetCarriers();
+    QString GetNeighbourCells();
 
 signals:
     void DeviceAvailable();
@@ -107,6 +118,8 @@ private:
     QString returnString(int level);
     IStatusBarUI* getStatusBarInstance(QPointer<QObject>* plugin = nullptr);
     QString getProfileName();
+    QString radioLevel(const char* function, int RadioSignalInfo::*field, const char* unit);
+    QString cellTable(const char* function, bool serving);
 
     DiagnosticsConfigParse* m_pConfigParse;
     QString m_strDeviceName;

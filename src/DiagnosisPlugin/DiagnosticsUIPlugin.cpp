@@ -23,6 +23,7 @@
 #include "DiagnosticsLiveUpdate.h"
 #include "DiagnosticsLoadPass.h"
 #include "DiagnosticsLog.h"
+#include "DiagnosticsRadioText.h"
 #include "DiagnosticsRedaction.h"
 #include "DiagnosticsReport.h"
 #include "DiagnosticsSaveDialog.h"
@@ -52,6 +53,7 @@ const int kButtonSpacing = 26;
 const int kButtonRowRightMargin = 15;
 
 const char kNetworkStatusTab[] = "Network status";
+const char kRadioTab[] = "Radio";
 const char kPinNotInitializedKey[] = "IDS_LANG_PIN_NOT_INITIALIZED";
 const char kPinNotInitializedText[] = "the PIN doesn't Initialized";
 const char kSimPromptKey[] = "simmsgprompt";
@@ -479,8 +481,19 @@ int DiagnosticsUIPlugin::dynamicTabCreation()
     delete[] m_pbTabLoaded;
     m_pbTabLoaded = new bool[tabs->count() + existingPages]();
 
+    // The Radio tab only where there is something to show: a host library without the radio functions,
+    // or a device that does not even tell its access technology, gets the dialog it always had.
+    m_bRadioTab = false;
     for (const TabDetails& tab : qAsConst(*tabs)) {
-        if (!tab.bShow)
+        if (tab.bShow && tab.strName == QLatin1String(kRadioTab)) {
+            m_bRadioTab = m_bDeviceAvailable && m_pDiagnosticsUILogic
+                          && !m_pDiagnosticsUILogic->GetAccessTechnology().isEmpty();
+            break;
+        }
+    }
+
+    for (const TabDetails& tab : qAsConst(*tabs)) {
+        if (!isTabBuilt(tab))
             continue;
         QWidget* page = m_ptabWidgetDiag ? new QWidget(m_ptabWidgetDiag) : nullptr;
         if (!page) {
@@ -494,7 +507,7 @@ int DiagnosticsUIPlugin::dynamicTabCreation()
 
     for (int i = 0; i < tabs->count(); ++i) {
         TabDetails& tab = (*tabs)[i];
-        if (!tab.bShow)
+        if (!isTabBuilt(tab))
             continue;
         if (createTab(&tab) != DiagnosticsCommon::kResultOk) {
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tab creation failed");
@@ -533,7 +546,7 @@ int DiagnosticsUIPlugin::createTab(TabDetails* tab)
         if (!item.bShow)
             continue;
         QLabel* nameLabel = new QLabel(page);
-        QLabel* valueLabel = new DiagnosticsValueLabel(page);
+        auto* valueLabel = new DiagnosticsValueLabel(page);
         if (!nameLabel || !valueLabel) {
             DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: tabItemNameLabel is null");
             delete layout;
@@ -546,6 +559,11 @@ int DiagnosticsUIPlugin::createTab(TabDetails* tab)
         nameLabel->setObjectName(DiagnosticsCommon::nameLabelObjectName(item.strName));
         valueLabel->setObjectName(DiagnosticsCommon::valueLabelObjectName(item.strName));
         valueLabel->setWordWrap(true);
+        if (tab->strName == QLatin1String(kRadioTab) && DiagnosticsRadioText::isTableRow(item.strName)) {
+            // A table takes the page's width under its name.
+            valueLabel->showAsTable();
+            layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        }
         layout->addRow(nameLabel, valueLabel);
     }
     // A second tab of the same name finds the first one's page, which keeps its own layout: this
@@ -697,6 +715,8 @@ void DiagnosticsUIPlugin::getValueLabelVal(QString tabName, QString itemName, QS
         *value = getSimTabItemValue(itemName);
     else if (tabName == QLatin1String(kNetworkStatusTab))
         *value = getNetSetTabItemValue(itemName);
+    else if (tabName == QLatin1String(kRadioTab))
+        *value = getRadioTabItemValue(itemName);
     if (value->isEmpty())
         *value = unknownText();
     else if (m_bRedact && DiagnosticsRedaction::coversRow(itemName) && *value != unknownText())
@@ -815,6 +835,36 @@ QString DiagnosticsUIPlugin::translatedValue(const QString& key)
     if (m_pstrValueKey)
         *m_pstrValueKey = key;
     return tr(key);
+}
+
+QString DiagnosticsUIPlugin::getRadioTabItemValue(QString itemName)
+{
+    DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
+    if (!m_pDiagnosticsUILogic)
+        return unknownText();
+    if (itemName == QLatin1String("Access technology"))
+        return translatedValue(m_pDiagnosticsUILogic->GetAccessTechnology());
+    if (itemName == QLatin1String("LTE SINR"))
+        return m_pDiagnosticsUILogic->GetLteSinr();
+    if (itemName == QLatin1String("NR SS-RSRP"))
+        return m_pDiagnosticsUILogic->GetNrRsrp();
+    if (itemName == QLatin1String("NR SS-RSRQ"))
+        return m_pDiagnosticsUILogic->GetNrRsrq();
+    if (itemName == QLatin1String("NR SS-SINR"))
+        return m_pDiagnosticsUILogic->GetNrSinr();
+    QString cells;
+    if (itemName == QLatin1String("Carriers"))
+        cells = m_pDiagnosticsUILogic->GetCarriers();
+    else if (itemName == QLatin1String("Neighbour cells"))
+        cells = m_pDiagnosticsUILogic->GetNeighbourCells();
+    else
+        return unknownText();
+    return cells == QLatin1String(DiagnosticsRadioText::kNoCellsKey) ? translatedValue(cells) : cells;
+}
+
+bool DiagnosticsUIPlugin::isTabBuilt(const TabDetails& tab) const
+{
+    return tab.bShow && (m_bRadioTab || tab.strName != QLatin1String(kRadioTab));
 }
 
 bool DiagnosticsUIPlugin::isLTENetwork()
@@ -1117,7 +1167,7 @@ void DiagnosticsUIPlugin::writeReport(const QList<TabDetails>& tabs, Diagnostics
 {
     const QString unknown = report ? unknownText() : QString();
     for (const TabDetails& tab : tabs) {
-        if (!tab.bShow)
+        if (!isTabBuilt(tab))
             continue;
         const QString title = tr(tab.strResourceID);
         if (file)

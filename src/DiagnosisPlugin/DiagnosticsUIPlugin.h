@@ -84,6 +84,7 @@ public:
     QString getSimTabItemValue(QString itemName);
     QString getNetSetTabItemValue(QString itemName);
     QString getNetSetTabItemValueVer2(QString itemName);
+    QString getRadioTabItemValue(QString itemName);
     bool isLTENetwork();
     int saveToFile(QString path);
 
@@ -114,6 +115,7 @@ private:
     void attachLiveUpdate();
     bool isSignalHistoryPage(int index) const;
     void sampleSignalHistory();
+    bool isTabBuilt(const TabDetails& tab) const;
 
     DiagnosticsUILogic* m_pDiagnosticsUILogic;
     DiagnosticsConfigParse* m_pDiagnosticsConfigParse;
@@ -129,6 +131,8 @@ private:
     QPushButton* m_ppushButtonCancel;
     QPushButton* m_ppushButtonRefresh;
     bool* m_pbTabLoaded;
+    // Whether this dialog has the Radio tab: its device library and device give radio values.
+    bool m_bRadioTab = false;
     // Set while one Refresh or one first load of a page runs, null otherwise.
     DiagnosticsLoadPass* m_pLoadPass;
     DiagnosticsUILogic::StatusBarLookup m_statusBarLookup;

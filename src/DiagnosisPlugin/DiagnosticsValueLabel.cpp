@@ -4,6 +4,8 @@
 #include "DiagnosticsCommon.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QMenu>
@@ -38,6 +40,18 @@ DiagnosticsValueLabel::DiagnosticsValueLabel(QWidget* parent) : QLabel(parent)
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &DiagnosticsValueLabel::showMenu);
+}
+
+void DiagnosticsValueLabel::showAsTable()
+{
+    setWordWrap(false);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // A platform without a fixed-pitch system font (offscreen) still has fontconfig's monospace family.
+    if (!QFontInfo(fixed).fixedPitch()) {
+        fixed.setFamily(QStringLiteral("monospace"));
+        fixed.setStyleHint(QFont::TypeWriter);
+    }
+    setFont(fixed);
 }
 
 void DiagnosticsValueLabel::showMenu(const QPoint& at)

@@ -15,6 +15,9 @@ class DiagnosticsValueLabel : public QLabel
 public:
     explicit DiagnosticsValueLabel(QWidget* parent);
 
+    // For a value that is a table of space-padded columns: its lines stay whole and its columns aligned.
+    void showAsTable();
+
     // The menu a value label shows: "Copy" (the selection, or the whole value) and "Copy all" (pageText).
     static QMenu* createMenu(QLabel* valueLabel);
     // The rows of the label's page as the report writes them, "label value" top to bottom, each line

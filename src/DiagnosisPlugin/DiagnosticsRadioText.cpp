@@ -1,0 +1,181 @@
+// Text of the radio values. The table is in columns padded with spaces: it reads the same in the
+// dialog (a fixed-pitch font), in a copied page and in a saved report.
+#include "DiagnosticsRadioText.h"
+
+#include "DiagnosticsCommon.h"
+
+#include <QStringList>
+#include <QVector>
+
+#include <algorithm>
+
+const char DiagnosticsRadioText::kNoCellsKey[] = "IDS_DIAG_NO_CELLS";
+
+namespace
+{
+
+const QString kNoField = QStringLiteral("-");
+
+QString tenthsText(int tenths)
+{
+    if (tenths % 10 == 0)
+        return QString::number(tenths / 10);
+    return QString::number(double(tenths) / 10.0, 'f', 1);
+}
+
+QString number(int value)
+{
+    return value == KORA_NO_VALUE ? kNoField : QString::number(value);
+}
+
+QString tenths(int value)
+{
+    return value == KORA_NO_VALUE ? kNoField : tenthsText(value);
+}
+
+bool isLte(int act)
+{
+    return act == KORA_ACT_EUTRAN || act == KORA_ACT_EUTRAN_5GCN;
+}
+
+bool isNr(int act)
+{
+    return act == KORA_ACT_NR_5GCN || act == KORA_ACT_NGRAN;
+}
+
+QString technology(int act)
+{
+    if (act == KORA_ACT_GSM)
+        return QStringLiteral("GSM");
+    if (act == KORA_ACT_UTRAN)
+        return QStringLiteral("UMTS");
+    if (isLte(act))
+        return QStringLiteral("LTE");
+    if (isNr(act))
+        return QStringLiteral("NR");
+    return kNoField;
+}
+
+// 3GPP writes LTE bands as B3 and NR bands as n78.
+QString band(int act, int value)
+{
+    if (value == KORA_NO_VALUE || value < 0)
+        return kNoField;
+    if (isLte(act))
+        return QStringLiteral("B") + QString::number(value);
+    if (isNr(act))
+        return QStringLiteral("n") + QString::number(value);
+    return QString::number(value);
+}
+
+// kHz as MHz: 20000 is "20", 1400 is "1.4".
+QString bandwidth(int kHz)
+{
+    if (kHz == KORA_NO_VALUE || kHz <= 0)
+        return kNoField;
+    return tenthsText(kHz / 100);
+}
+
+// A device's text in a table cell: letters and digits only, so that no byte it sends can break a line
+// or the columns.
+QString identity(const char (&buffer)[KORA_REG_TEXT_SIZE])
+{
+    const QByteArray bytes = DiagnosticsCommon::boundedText(buffer, KORA_REG_TEXT_SIZE);
+    QString text;
+    for (const char byte : bytes)
+        text += (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')
+                    ? QLatin1Char(byte)
+                    : QLatin1Char('?');
+    return text.isEmpty() ? kNoField : text;
+}
+
+QStringList cellFields(const RadioCellInfo& cell, bool serving)
+{
+    QStringList fields;
+    if (serving)
+        fields << (cell.nRole == KORA_CELL_PRIMARY ? QStringLiteral("PCell") : QStringLiteral("SCell"));
+    fields << technology(cell.nAcT) << band(cell.nAcT, cell.nBand) << number(cell.nChannel)
+           << bandwidth(cell.nBandwidth) << number(cell.nPCI) << tenths(cell.nRsrp) << tenths(cell.nRsrq)
+           << tenths(cell.nSinr) << identity(cell.szCellID);
+    return fields;
+}
+
+QString tableText(const QVector<QStringList>& rows)
+{
+    QVector<int> widths(rows.first().size(), 0);
+    for (const QStringList& row : rows) {
+        for (int column = 0; column < row.size(); ++column)
+            widths[column] = std::max(widths[column], int(row.at(column).size()));
+    }
+    QStringList lines;
+    for (const QStringList& row : rows) {
+        QString line;
+        for (int column = 0; column < row.size(); ++column) {
+            if (column > 0)
+                line += QLatin1Char(' ');
+            line += row.at(column).leftJustified(widths.at(column));
+        }
+        // Trailing padding would only make the report's lines ragged at the end.
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines << line;
+    }
+    return QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString DiagnosticsRadioText::level(int value, const char* unit)
+{
+    if (value == KORA_NO_VALUE)
+        return QString();
+    return tenthsText(value) + QLatin1String(unit);
+}
+
+QString DiagnosticsRadioText::accessTechnologyKey(int act)
+{
+    switch (act) {
+    case KORA_ACT_GSM:
+        return QStringLiteral("IDS_DIAG_ACT_GSM");
+    case KORA_ACT_UTRAN:
+        return QStringLiteral("IDS_DIAG_ACT_UMTS");
+    case KORA_ACT_EUTRAN:
+        return QStringLiteral("IDS_DIAG_ACT_LTE");
+    case KORA_ACT_EUTRAN_5GCN:
+        return QStringLiteral("IDS_DIAG_ACT_LTE_5GC");
+    case KORA_ACT_NR_5GCN:
+    case KORA_ACT_NGRAN:
+        return QStringLiteral("IDS_DIAG_ACT_NR");
+    case KORA_ACT_EUTRA_NR:
+        return QStringLiteral("IDS_DIAG_ACT_ENDC");
+    default:
+        return QString();
+    }
+}
+
+QString DiagnosticsRadioText::cellTable(const RadioCellList& list, bool serving)
+{
+    QStringList header;
+    if (serving)
+        header << QStringLiteral("Cell");
+    header << QStringLiteral("Tech") << QStringLiteral("Band") << QStringLiteral("ARFCN") << QStringLiteral("MHz")
+           << QStringLiteral("PCI") << QStringLiteral("RSRP") << QStringLiteral("RSRQ") << QStringLiteral("SINR")
+           << QStringLiteral("ID");
+    QVector<QStringList> rows{header};
+    // The count comes from the device library: never trusted beyond the record's size.
+    const int count = std::max(0, std::min(list.nCount, int(KORA_CELL_LIST_SIZE)));
+    for (int i = 0; i < count; ++i) {
+        const RadioCellInfo& cell = list.cells[i];
+        const bool servingCell = cell.nRole == KORA_CELL_PRIMARY || cell.nRole == KORA_CELL_SECONDARY;
+        if (serving ? servingCell : cell.nRole == KORA_CELL_NEIGHBOUR)
+            rows << cellFields(cell, serving);
+    }
+    if (rows.size() == 1)
+        return QLatin1String(kNoCellsKey);
+    return tableText(rows);
+}
+
+bool DiagnosticsRadioText::isTableRow(const QString& itemName)
+{
+    return itemName == QLatin1String("Carriers") || itemName == QLatin1String("Neighbour cells");
+}

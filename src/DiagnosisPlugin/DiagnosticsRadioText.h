@@ -1,0 +1,28 @@
+// How the radio values beyond the host library's read: levels with their unit, the access technology
+// as a translation key, and the carriers and cells as a table of aligned columns.
+#ifndef DIAGNOSTICSRADIOTEXT_H
+#define DIAGNOSTICSRADIOTEXT_H
+
+#include "host/kora_sdk.h"
+
+#include <QString>
+
+class DiagnosticsRadioText
+{
+public:
+    // Shown, translated, when the device answered but lists no such cell.
+    static const char kNoCellsKey[];
+
+    // A level in tenths with its unit ("-95.5dBm", "13dB"); empty for KORA_NO_VALUE.
+    static QString level(int tenths, const char* unit);
+    // The key of the access technology's name (27.007 <AcT> numbers); empty for a number it does not know.
+    static QString accessTechnologyKey(int act);
+    // The carriers (serving cells, primary first) or the neighbour cells as table lines, a header line
+    // first; the whole is led by a line feed, so that a report puts the table under its label.
+    // kNoCellsKey when the list holds none of them.
+    static QString cellTable(const RadioCellList& list, bool serving);
+    // The rows whose values are such tables.
+    static bool isTableRow(const QString& itemName);
+};
+
+#endif
