@@ -1,6 +1,7 @@
-// A real ModemManager for tests: a private D-Bus session bus in a temporary folder, ModemManager in its
-// test mode on that bus, and the simulated modem on a Unix socket handed to it through the Test
-// interface. Every process it starts is stopped by its process id, on failure too.
+// A real ModemManager for tests: a private D-Bus bus in a temporary folder, ModemManager in its test
+// mode on that bus, and the simulated modem on a Unix socket handed to it through the Test interface.
+// The bus is a session bus, or a system bus with polkitd deciding who may do what, as on a desktop.
+// Every process it starts is stopped by its process id, on failure too.
 #ifndef MMTESTBED_H
 #define MMTESTBED_H
 
@@ -17,13 +18,19 @@
 class MmTestBed
 {
 public:
-    MmTestBed();
+    enum class Bus
+    {
+        Session,        // ModemManager's --test-session: every caller may do everything
+        SystemWithPolkit // the system bus configuration, polkitd on it, ModemManager as root
+    };
+
+    explicit MmTestBed(Bus bus = Bus::Session);
     ~MmTestBed();
     MmTestBed(const MmTestBed&) = delete;
     MmTestBed& operator=(const MmTestBed&) = delete;
 
     // The first program the test bed needs that this machine lacks, or empty.
-    static QString missingProgram();
+    static QString missingProgram(Bus bus = Bus::Session);
 
     // The bus alone; its address is busAddress().
     bool startBus(QString* error);
@@ -42,16 +49,26 @@ public:
     ModemSim& modem();
     // The environment for a child that talks to this ModemManager.
     QProcessEnvironment environment() const;
-    // mmcli --test-session with these arguments on the bus; its standard output.
+    // "session" or "system": what DIAG_MM_BUS must say.
+    QString busSetting() const;
+    // mmcli with these arguments on the bus; its standard output.
     QByteArray mmcli(const QStringList& arguments, int* exitCode = nullptr) const;
+    // A folder of the bed that any account may write in.
+    QString sharedFolder() const;
 
 private:
     bool waitForState(const QByteArray& state, int timeoutMs);
+    bool writeSystemBusConfiguration(QString* error);
+    bool startPolkit(QString* error);
+    bool nameOnBus(const QString& name) const;
+    QStringList gdbusBus() const;
     void stopBus();
     static void stop(QProcess* process);
 
+    const Bus m_busKind;
     QTemporaryDir m_folder;
     std::unique_ptr<QProcess> m_bus;
+    std::unique_ptr<QProcess> m_polkit;
     std::unique_ptr<QProcess> m_modemManager;
     std::unique_ptr<ModemSim> m_modem;
 };
