@@ -3,18 +3,35 @@
 // longer than the watchdog's time; the network rows are the modem's, not the profile's; a missing port
 // in the variable gives the report of a device that answers nothing. --modem on a port that cannot be
 // used (missing, not a terminal, held by another program that takes no lock) is bad input: one line,
-// status 2. A modem that answers nothing says so.
+// status 2. A bridge holding the line's far end (socat) is no rival; a program holding the port or its
+// lock is named; a port the user may not open names the group that may. A modem that answers nothing
+// says so.
 #include "HostExport.h"
 #include "ModemSim.h"
+#include "OtherAccount.h"
 
 #include <QtTest>
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+enum class Holder
+{
+    Bridge,         // socat between a pseudo-terminal and the modem: both ends of the line open
+    BridgeAndRival, // the same, and another program holding the bridge's port
+    Lock,           // another program holding the port's lock
+    NoPermission    // a port of group dialout, opened by a user outside it
+};
+Q_DECLARE_METATYPE(Holder)
 
 namespace
 {
@@ -38,6 +55,8 @@ private slots:
     void exportMatchesGolden();
     void unusablePortIsBadInput_data();
     void unusablePortIsBadInput();
+    void portHolders_data();
+    void portHolders();
     void silentModemSaysSo();
 
 private:
@@ -194,6 +213,97 @@ void tst_AtExport::unusablePortIsBadInput()
     QVERIFY2(lines.first().contains(reason.toUtf8()) && lines.first().contains(port.toUtf8()), lines.first().constData());
     QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("x.txt"))));
     QCOMPARE(m_sim->receivedCount("ATE0"), 0);
+}
+
+void tst_AtExport::portHolders_data()
+{
+    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("said"); // words of the one line on standard error
+
+    QTest::newRow("a bridge holding both ends") << Holder::Bridge << 0 << QStringList();
+    QTest::newRow("a bridge and another program") << Holder::BridgeAndRival << 2
+                                                  << QStringList{QStringLiteral("sleep (process"), QStringLiteral("has it open")};
+    QTest::newRow("another program's lock") << Holder::Lock << 2
+                                            << QStringList{QStringLiteral("Resource temporarily unavailable"),
+                                                           QStringLiteral("sleep (process")};
+    QTest::newRow("a user outside the device's group") << Holder::NoPermission << 2
+                                                       << QStringList{QStringLiteral("Permission denied"),
+                                                                      QStringLiteral("group dialout")};
+}
+
+void tst_AtExport::portHolders()
+{
+    QFETCH(Holder, holder);
+    QFETCH(int, status);
+    QFETCH(QStringList, said);
+    QString port = m_work->filePath(QStringLiteral("ttyUSB2"));
+    QString error;
+    ModemSim bridged;
+    QProcess socat;
+    if (holder == Holder::Bridge || holder == Holder::BridgeAndRival) {
+        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+            QSKIP("socat is not installed (Debian: socat)");
+        const QByteArray socket = QFile::encodeName(m_work->filePath(QStringLiteral("modem.sock")));
+        QVERIFY2(bridged.loadScript(fixture("lte-modem.json"), &error), qPrintable(error));
+        QVERIFY2(bridged.startUnix(socket, &error), qPrintable(error));
+        QVERIFY(QDir(m_work->path()).mkdir(QStringLiteral("bridge")));
+        port = m_work->filePath(QStringLiteral("bridge/ttyUSB2"));
+        socat.start(QStringLiteral("socat"), {QStringLiteral("PTY,link=%1,rawer").arg(port),
+                                              QStringLiteral("UNIX-CONNECT:") + QFile::decodeName(socket)});
+        QVERIFY(socat.waitForStarted(10000));
+        QTRY_VERIFY(QFileInfo(port).isSymLink());
+    }
+    QProcess other;
+    if (holder == Holder::BridgeAndRival || holder == Holder::Lock) {
+        const QString script = holder == Holder::Lock ? QStringLiteral("exec 3<>\"$0\"; flock -n 3 && exec sleep 60")
+                                                      : QStringLiteral("exec sleep 60 <> \"$0\"");
+        other.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, port});
+        QVERIFY(other.waitForStarted(10000));
+        QTRY_COMPARE(HostExport::readAll(QStringLiteral("/proc/%1/comm").arg(other.processId())).trimmed(),
+                     QByteArray("sleep"));
+    }
+
+    const QString out = m_work->filePath(QStringLiteral("export.txt"));
+    QProcessEnvironment environment = hostEnvironment();
+    QProcess process;
+    if (holder == Holder::NoPermission) {
+        if (OtherAccount::user().isEmpty())
+            QSKIP("runs as root only: it hands the port to group dialout and opens it as another account");
+        // The pseudo-terminal itself: the test's own folder is closed to the other account.
+        port = QFileInfo(port).symLinkTarget();
+        const group* dialout = ::getgrnam("dialout");
+        QVERIFY(dialout);
+        QCOMPARE(::chown(QFile::encodeName(port).constData(), 0, dialout->gr_gid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(port).constData(), 0660), 0);
+        environment.insert(QStringLiteral("HOME"), QDir::tempPath());
+        process.start(QStringLiteral("runuser"),
+                      OtherAccount::runuserArguments(environment, HostExport::program(),
+                                                     {QStringLiteral("--modem"), port, QStringLiteral("--export"), out}));
+        QVERIFY(process.waitForStarted(10000) && process.waitForFinished(90000));
+    } else {
+        QVERIFY(runHost(environment,
+                        {QStringLiteral("--device"), fixture("host.json"), QStringLiteral("--lang"), QStringLiteral("en"),
+                         QStringLiteral("--modem"), port, QStringLiteral("--export"), out},
+                        &process));
+    }
+    for (QProcess* helper : {&other, &socat}) {
+        if (helper->state() != QProcess::NotRunning) {
+            helper->kill(); // by its process id
+            helper->waitForFinished(10000);
+        }
+    }
+    const QByteArray errors = process.readAllStandardError().trimmed();
+    QVERIFY2(process.exitCode() == status, errors.constData());
+    if (status == 0) {
+        HostExport::compareWithGolden(out, fixture("lte-modem.txt"));
+        QVERIFY(bridged.receivedCount("ATE0") >= 1);
+        return;
+    }
+    QCOMPARE(errors.split('\n').size(), 1);
+    for (const QString& word : said)
+        QVERIFY2(errors.contains(word.toUtf8()), errors.constData());
+    QVERIFY(!QFile::exists(out));
 }
 
 void tst_AtExport::silentModemSaysSo()

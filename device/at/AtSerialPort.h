@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include <sys/types.h>
+
 class AtSerialPort
 {
 public:
@@ -28,7 +30,8 @@ public:
     // False with *error set when the port cannot be opened, is not a terminal or is in use elsewhere.
     bool open(const QByteArray& path, QString* error);
     // Another process that has the device of fd open (as root any process, otherwise one's own), or
-    // 0: a program that takes neither the lock nor exclusive mode would still steal our replies.
+    // 0: a program that takes neither the lock nor exclusive mode would still steal our replies. A
+    // process holding the master of this pseudo-terminal is its far end (a bridge), not another.
     static long otherHolder(int fd, QString* name);
     void close();
     bool isOpen() const { return m_fd >= 0; }
@@ -44,6 +47,9 @@ public:
 
 private:
     Status readAvailable(QByteArray* bytes);
+    static long holderOf(dev_t device, QString* name);
+    // "; NAME (process PID) has it open", or empty when /proc shows no other holder.
+    static QString holderOf(const QByteArray& path);
 
     int m_fd = -1;
 };
