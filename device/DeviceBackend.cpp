@@ -115,10 +115,18 @@ bool DeviceBackend::isLteNetwork() { return false; }
 
 int DeviceBackend::currentProfileName(QString* pName)
 {
+    // A real modem without host settings given: the built-in profile's dial-up profile belongs to the
+    // simulated device, not to this host. The connection is the modem's own and has no name (empty,
+    // not null, so that the APN is still asked for).
+    if (!HostProfile::given()) {
+        if (pName)
+            *pName = QStringLiteral("");
+        return 0;
+    }
     return HostProfile::currentProfileName(pName);
 }
 
 int DeviceBackend::profileApn(const QString&, QString* pApn)
 {
-    return HostProfile::profileApn(pApn);
+    return HostProfile::given() ? HostProfile::profileApn(pApn) : DeviceResult::NotKnown;
 }

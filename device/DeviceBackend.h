@@ -75,8 +75,8 @@ public:
     virtual int radioCells(RadioCellList* pList);
 
     // Host plugin stand-ins. The status bar reports the device's network (it fails by default); the
-    // dial-up profile and its APN are the host's own settings, so by default they come from the device
-    // profile's host objects whatever answers the device.
+    // dial-up profile and its APN are the host's own settings, so by default they come from a device
+    // profile's host objects whatever answers the device, and are not there when no profile was given.
     virtual int serviceName(QString* pName);
     virtual int networkType(QString* pType);
     virtual bool isLteNetwork();

@@ -1,11 +1,13 @@
 // Test hooks of the simulated device library: fire events, wait for their delivery, count callbacks.
 #include "SimDevice.h"
 
+#include "BackendFactory.h"
 #include "DeviceBackend.h"
 #include "DeviceEvents.h"
 #include "at/AtBackend.h"
 #include "at/AtModem.h"
 #include "at/AtSerialPort.h"
+#include "mm/MmModem.h"
 
 #include <cstring>
 
@@ -49,6 +51,15 @@ int SimDevice_CheckModemPort(const char* path, char* message, int size)
         message[text.size()] = '\0';
     }
     return 1;
+}
+
+int SimDevice_CheckModemManagerModem(void)
+{
+    // Any other backend is left to be made at the first device call, as before.
+    if (!BackendFactory::isModemManager(qgetenv("DIAG_MODEM_PORT")))
+        return 0;
+    const MmModem* modem = dynamic_cast<const MmModem*>(&DeviceBackend::current());
+    return modem && modem->wantedModemMissing() ? 1 : 0;
 }
 
 } // extern "C"

@@ -21,6 +21,9 @@ int SimDevice_ModemReadingComplete(void);
 // 0 when the modem port at path can be opened for this process alone; otherwise 1 with the reason in
 // message (cut to size bytes, NUL-terminated).
 int SimDevice_CheckModemPort(const char* path, char* message, int size);
+// 1 when DIAG_MODEM_PORT asks ModemManager for modem number N and ModemManager has none such (the
+// library has said on standard error which modems it has); 0 otherwise, also when it does not answer.
+int SimDevice_CheckModemManagerModem(void);
 
 #ifdef __cplusplus
 }

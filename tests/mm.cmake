@@ -17,3 +17,7 @@ set_tests_properties(tst_mmdevice PROPERTIES TIMEOUT 240)
 diag_add_test(tst_mmexport SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmexport.cpp LIBS diag_mmtestbed)
 add_dependencies(tst_mmexport diagnostics-host DiagnosisPlugin translations)
 set_tests_properties(tst_mmexport PROPERTIES TIMEOUT 240)
+# The system bus with polkitd deciding, the host run as root and as an account without a session.
+diag_add_test(tst_mmdesktop SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmdesktop.cpp LIBS diag_mmtestbed)
+add_dependencies(tst_mmdesktop diagnostics-host DiagnosisPlugin translations)
+set_tests_properties(tst_mmdesktop PROPERTIES TIMEOUT 240)

@@ -1,7 +1,7 @@
 // The device library on ModemManager: the real daemon on a private bus drives the simulated modem; the
 // KORA_ functions must answer its values, say failure (not a stale or made-up value) while ModemManager
 // is missing, keep answering while the daemon is frozen (no call waits on D-Bus), follow a change the
-// modem reports, and give the device events 6000 and 6601 as the modem comes and goes.
+// modem reports, show no old signal or cell of a disabled modem, and give the device events 6000 and 6601 as the modem comes and goes.
 #include "DeviceBuffer.h"
 #include "EventLog.h"
 #include "MmTestBed.h"
@@ -53,6 +53,13 @@ QByteArray lacAndCell()
     const int code = KORA_NetSrv_GetCSRegState(&state);
     return result(code, QByteArray::number(state.nRegState) + '|' + text(state.szLAC, KORA_REG_TEXT_SIZE) + '|'
                             + text(state.szCellID, KORA_REG_TEXT_SIZE));
+}
+
+QByteArray lteSignal()
+{
+    LteSignalQualityInfo quality{0, 0};
+    const int code = KORA_NetSrv_GetLteSignalQuality(&quality);
+    return result(code, QByteArray::number(quality.sRSRP) + '|' + QByteArray::number(quality.sRSRQ));
 }
 
 QList<QPair<QByteArray, Call>> valueCalls()
@@ -133,11 +140,7 @@ QList<QPair<QByteArray, Call>> valueCalls()
         const int code = KORA_NetSrv_GetRowRSSI(&rssi);
         return result(code, QByteArray::number(rssi.sRSSI) + '|' + QByteArray::number(rssi.sQuality));
     });
-    add("LTE signal", [] {
-        LteSignalQualityInfo quality{0, 0};
-        const int code = KORA_NetSrv_GetLteSignalQuality(&quality);
-        return result(code, QByteArray::number(quality.sRSRP) + '|' + QByteArray::number(quality.sRSRQ));
-    });
+    add("LTE signal", lteSignal);
     add("messages on the card", [] {
         int count = -1;
         const int code = KORA_SMSSrv_SMSRecordSetGetRecordCount(&count, 1);
@@ -174,6 +177,7 @@ private slots:
     void whatModemManagerCannotAnswer();
     void answersWhileTheDaemonIsFrozen();
     void followsTheModemsReport();
+    void disabledModemMeasuresNothing();
     void modemGoes();
 
 private:
@@ -238,11 +242,13 @@ void tst_MmDevice::values_data()
         // The selection mode is not among ModemManager's properties: left as preset.
         {"operator", "0:Nordwelle Mobil|26201|7|-1"},
         {"PIN status", "0:1"},
-        // On LTE ModemManager reports no LAC: the tracking area from +CREG stands in.
-        {"CS registration", "0:1|A1F2|C34D201"},
+        // On LTE ModemManager reports no LAC: the tracking area from +CREG stands in. The cell in 8
+        // digits as the modem writes it, though ModemManager's text drops the leading zero.
+        {"CS registration", "0:1|A1F2|0C34D201"},
         {"PS registration", "0:1|A1F2"},
-        // +CSQ 24 reaches the library as 77 %, and back as level 24 (-65 dBm); no bit error rate.
-        {"RSSI", "0:24|99"},
+        // +CESQ on LTE measures no RSSI; the 77 % ModemManager derives from +CSQ is no measurement
+        // of it, so the level is not known rather than made up.
+        {"RSSI", "5:-1|-1"},
         // +CESQ indexes 47 and 22, as ModemManager polls them.
         {"LTE signal", "0:-94|-9"},
         {"messages on the card", "0:1"},
@@ -329,7 +335,20 @@ void tst_MmDevice::followsTheModemsReport()
     QVERIFY(m_enabled);
     // The modem moves to another cell and says so unsolicited, in the report mode ModemManager set.
     m_bed->modem().sendRaw("\r\n+CREG: 1,\"B2C3\",\"0D45E302\",7\r\n");
-    QTRY_COMPARE_WITH_TIMEOUT(lacAndCell(), QByteArray("0:1|B2C3|D45E302"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lacAndCell(), QByteArray("0:1|B2C3|0D45E302"), 10000);
+}
+
+void tst_MmDevice::disabledModemMeasuresNothing()
+{
+    QVERIFY(m_enabled);
+    QTRY_VERIFY_WITH_TIMEOUT(lteSignal().startsWith("0:"), 10000);
+    int code = 0;
+    m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("-d")}, &code);
+    QCOMPARE(code, 0);
+    // ModemManager keeps the last signal and cell of a disabled modem: they are not this moment's.
+    QTRY_COMPARE_WITH_TIMEOUT(lteSignal(), QByteArray("5:0|0"), 10000);
+    const QByteArray registration = lacAndCell();
+    QVERIFY2(registration.endsWith("||"), registration.constData());
 }
 
 void tst_MmDevice::modemGoes()

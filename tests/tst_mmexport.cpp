@@ -1,7 +1,9 @@
 // diagnostics-host through the real ModemManager: the export of --modem mm (or mm:0, or
-// DIAG_MODEM_PORT=mm) must match the golden report byte for byte, status bar included; a modem number
-// ModemManager does not have, and ModemManager not running, give the all-Unknown report and one line
-// on standard error saying why, and the host still succeeds.
+// DIAG_MODEM_PORT=mm) must match the golden report byte for byte, status bar included, with no APN
+// made up when no host settings are given; a run leaves ModemManager's settings as it found them; a
+// bad modem selection is bad input (one line, status 2), naming the modems there are; ModemManager
+// frozen or not running gives the all-Unknown report and one line on standard error saying why, and
+// the host still succeeds within its deadline.
 #include "HostExport.h"
 #include "MmTestBed.h"
 
@@ -30,6 +32,19 @@ QList<QByteArray> libraryLines(const QByteArray& errors)
     return lines;
 }
 
+QList<QByteArray> lines(const QByteArray& errors)
+{
+    QList<QByteArray> all = errors.split('\n');
+    all.removeAll(QByteArray());
+    return all;
+}
+
+struct Run
+{
+    int status = -1; // -1: the host did not finish
+    QByteArray errors;
+};
+
 } // namespace
 
 class tst_MmExport : public QObject
@@ -41,11 +56,18 @@ private slots:
     void cleanupTestCase();
     void exportMatchesGolden_data();
     void exportMatchesGolden();
+    void leavesModemManagerAsItWas_data();
+    void leavesModemManagerAsItWas();
+    void badSelection_data();
+    void badSelection();
+    void frozenModemManager();
     void withoutModemManager();
 
 private:
-    // Runs an export; returns the host's standard error.
-    QByteArray runExport(const QString& modem, bool byOption, const QString& out);
+    // Runs an export, with host settings from host.json unless withHost is false.
+    Run runExport(const QString& modem, bool byOption, const QString& out, bool withHost = true,
+                  const QString& bus = QStringLiteral("session"));
+    QByteArray settingsSeenByOthers() const;
 
     QTemporaryDir m_home;
     std::unique_ptr<MmTestBed> m_bed;
@@ -70,7 +92,8 @@ void tst_MmExport::cleanupTestCase()
     m_bed.reset();
 }
 
-QByteArray tst_MmExport::runExport(const QString& modem, bool byOption, const QString& out)
+Run tst_MmExport::runExport(const QString& modem, bool byOption, const QString& out, bool withHost,
+                           const QString& bus)
 {
     QProcessEnvironment environment = m_bed->environment();
     for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
@@ -78,8 +101,10 @@ QByteArray tst_MmExport::runExport(const QString& modem, bool byOption, const QS
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), m_home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("DIAG_MM_BUS"), QStringLiteral("session"));
-    QStringList arguments{QStringLiteral("--device"), fixture("host.json"), QStringLiteral("--lang"), QStringLiteral("en")};
+    environment.insert(QStringLiteral("DIAG_MM_BUS"), bus);
+    QStringList arguments{QStringLiteral("--lang"), QStringLiteral("en")};
+    if (withHost)
+        arguments << QStringLiteral("--device") << fixture("host.json");
     if (byOption)
         arguments << QStringLiteral("--modem") << modem;
     else
@@ -89,41 +114,117 @@ QByteArray tst_MmExport::runExport(const QString& modem, bool byOption, const QS
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(HostExport::program(), arguments);
+    Run run;
     if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
-        return "host did not finish";
-    const QByteArray errors = process.readAllStandardError();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return "host failed: " + errors.right(2000);
-    return errors;
+        return run;
+    run.errors = process.readAllStandardError();
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
 }
 
 void tst_MmExport::exportMatchesGolden_data()
 {
     QTest::addColumn<QString>("modem");
     QTest::addColumn<bool>("byOption");
+    QTest::addColumn<bool>("withHost");
     QTest::addColumn<QString>("golden");
-    QTest::addColumn<QByteArray>("said"); // the library's line on standard error, if any
 
-    QTest::newRow("--modem mm") << "mm" << true << fixture("lte-modem.txt") << QByteArray();
-    QTest::newRow("--modem mm:0") << "mm:0" << true << fixture("lte-modem.txt") << QByteArray();
-    QTest::newRow("DIAG_MODEM_PORT=mm") << "mm" << false << fixture("lte-modem.txt") << QByteArray();
-    QTest::newRow("--modem mm:7, a modem ModemManager does not have")
-        << "mm:7" << true << fixture("no-modem.txt")
-        << QByteArray("device library: ModemManager has no modem /org/freedesktop/ModemManager1/Modem/7");
+    QTest::newRow("--modem mm") << "mm" << true << true << fixture("lte-modem.txt");
+    QTest::newRow("--modem mm:0") << "mm:0" << true << true << fixture("lte-modem.txt");
+    QTest::newRow("DIAG_MODEM_PORT=mm") << "mm" << false << true << fixture("lte-modem.txt");
+    // The built-in profile's dial-up profile and APN are the simulated device's, not this modem's.
+    QTest::newRow("--modem mm, no host settings") << "mm" << true << false << fixture("lte-modem-own.txt");
 }
 
 void tst_MmExport::exportMatchesGolden()
 {
     QFETCH(QString, modem);
     QFETCH(bool, byOption);
+    QFETCH(bool, withHost);
     QFETCH(QString, golden);
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("export.txt"));
+    const Run run = runExport(modem, byOption, out, withHost);
+    QVERIFY2(run.status == 0, run.errors.constData());
+    HostExport::compareWithGolden(out, golden);
+    QCOMPARE(libraryLines(run.errors), QList<QByteArray>());
+}
+
+QByteArray tst_MmExport::settingsSeenByOthers() const
+{
+    return m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("--signal-get")})
+           + m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("--location-status")});
+}
+
+void tst_MmExport::leavesModemManagerAsItWas_data()
+{
+    QTest::addColumn<QString>("otherClientsRate"); // set before the run; empty: none
+
+    QTest::newRow("no refresh rate set") << QString();
+    QTest::newRow("another client's rate of 5 s") << QStringLiteral("5");
+}
+
+void tst_MmExport::leavesModemManagerAsItWas()
+{
+    QFETCH(QString, otherClientsRate);
+    int code = 0;
+    m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"),
+                  QStringLiteral("--signal-setup=") + (otherClientsRate.isEmpty() ? QStringLiteral("0") : otherClientsRate)},
+                 &code);
+    QCOMPARE(code, 0);
+    const QByteArray before = settingsSeenByOthers();
+    QVERIFY(before.contains("refresh rate"));
+    QTemporaryDir work;
+    const Run run = runExport(QStringLiteral("mm"), true, work.filePath(QStringLiteral("export.txt")));
+    QVERIFY2(run.status == 0, run.errors.constData());
+    // No signal rate of ours left behind, no other client's overwritten, no location broadcast.
+    QCOMPARE(QString::fromUtf8(settingsSeenByOthers()), QString::fromUtf8(before));
+}
+
+void tst_MmExport::badSelection_data()
+{
+    QTest::addColumn<QString>("modem");
+    QTest::addColumn<QString>("bus");
+    QTest::addColumn<QByteArray>("said");
+
+    QTest::newRow("mm:abc") << "mm:abc" << "session"
+                            << QByteArray("diagnostics-host: --modem mm:N expects a modem number (0, 1, ...), not 'mm:abc'");
+    QTest::newRow("mm:-1") << "mm:-1" << "session"
+                           << QByteArray("diagnostics-host: --modem mm:N expects a modem number (0, 1, ...), not 'mm:-1'");
+    QTest::newRow("mm:") << "mm:" << "session"
+                         << QByteArray("diagnostics-host: --modem mm:N expects a modem number (0, 1, ...), not 'mm:'");
+    QTest::newRow("DIAG_MM_BUS misspelt") << "mm" << "sesion"
+                                          << QByteArray("diagnostics-host: DIAG_MM_BUS must be session or system, not 'sesion'");
+    QTest::newRow("a modem number ModemManager does not have")
+        << "mm:7" << "session"
+        << QByteArray("device library: ModemManager has no modem 7; it has 0 (LT4G-M2, 356938035643809)");
+}
+
+void tst_MmExport::badSelection()
+{
+    QFETCH(QString, modem);
+    QFETCH(QString, bus);
     QFETCH(QByteArray, said);
     QTemporaryDir work;
     const QString out = work.filePath(QStringLiteral("export.txt"));
-    const QByteArray errors = runExport(modem, byOption, out);
-    QVERIFY2(!errors.startsWith("host "), errors.constData());
-    HostExport::compareWithGolden(out, golden);
-    QCOMPARE(libraryLines(errors), said.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{said});
+    const Run run = runExport(modem, true, out, true, bus);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(lines(run.errors), QList<QByteArray>{said});
+    QVERIFY(!QFile::exists(out));
+}
+
+void tst_MmExport::frozenModemManager()
+{
+    // A call that waited on the frozen daemon would hold up the export, then its exit, until the
+    // watchdog ended the run as a failure.
+    m_bed->pauseModemManager(true);
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("export.txt"));
+    const Run run = runExport(QStringLiteral("mm"), true, out);
+    m_bed->pauseModemManager(false);
+    QVERIFY2(run.status == 0, run.errors.constData());
+    HostExport::compareWithGolden(out, fixture("no-modem.txt"));
+    QCOMPARE(lines(run.errors), QList<QByteArray>{"device library: ModemManager does not answer on the session bus"});
 }
 
 void tst_MmExport::withoutModemManager()
@@ -131,10 +232,10 @@ void tst_MmExport::withoutModemManager()
     m_bed->stopModemManager();
     QTemporaryDir work;
     const QString out = work.filePath(QStringLiteral("export.txt"));
-    const QByteArray errors = runExport(QStringLiteral("mm"), true, out);
-    QVERIFY2(!errors.startsWith("host "), errors.constData());
+    const Run run = runExport(QStringLiteral("mm"), true, out);
+    QVERIFY2(run.status == 0, run.errors.constData());
     HostExport::compareWithGolden(out, fixture("no-modem.txt"));
-    QCOMPARE(libraryLines(errors), QList<QByteArray>{"device library: ModemManager is not running on the session bus"});
+    QCOMPARE(libraryLines(run.errors), QList<QByteArray>{"device library: ModemManager is not running on the session bus"});
 }
 
 QTEST_GUILESS_MAIN(tst_MmExport)

@@ -1,5 +1,5 @@
-// ModemManager's values to the device library's: the signal level from dBm and from percent (the level
-// must read back as the same dBm the AT backend shows), locks to PIN states, access technologies to
+// ModemManager's values to the device library's: the signal level from dBm (the level must read back as
+// the same dBm the AT backend shows), locks to PIN states, access technologies to
 // ucRAT and the network type, and the 3GPP location text.
 #include "MmMapping.h"
 
@@ -12,8 +12,6 @@ class tst_MmMapping : public QObject
 private slots:
     void levelFromDbm_data();
     void levelFromDbm();
-    void levelFromPercent_data();
-    void levelFromPercent();
     void pinStatus_data();
     void pinStatus();
     void accessTechnology_data();
@@ -44,23 +42,6 @@ void tst_MmMapping::levelFromDbm()
     QFETCH(double, dbm);
     QFETCH(int, level);
     QCOMPARE(int(MmMapping::levelFromDbm(dbm)), level);
-}
-
-void tst_MmMapping::levelFromPercent_data()
-{
-    // ModemManager gives level * 100 / 31, truncated; the level must come back unchanged.
-    QTest::addColumn<uint>("percent");
-    QTest::addColumn<int>("level");
-    for (int level : {0, 1, 15, 21, 24, 30, 31})
-        QTest::addRow("level %d", level) << uint(level * 100 / 31) << level;
-    QTest::newRow("over 100") << 140u << 31;
-}
-
-void tst_MmMapping::levelFromPercent()
-{
-    QFETCH(uint, percent);
-    QFETCH(int, level);
-    QCOMPARE(int(MmMapping::levelFromPercent(percent)), level);
 }
 
 void tst_MmMapping::pinStatus_data()
@@ -125,11 +106,17 @@ void tst_MmMapping::location_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QByteArray>("area");
     QTest::addColumn<QByteArray>("cell");
-    QTest::newRow("2G/3G: LAC and cell") << "262,01,A1F2,C34D201,0" << true << QByteArray("A1F2") << QByteArray("C34D201");
-    QTest::newRow("LTE: no LAC, the TAC stands in") << "262,01,0000,C34D201,00A1F2" << true << QByteArray("00A1F2")
-                                                   << QByteArray("C34D201");
-    QTest::newRow("without a TAC field") << "262,01,1B3,2F" << true << QByteArray("1B3") << QByteArray("2F");
-    QTest::newRow("lower-case hex") << "262,01,a1f2,c34d,0" << true << QByteArray("A1F2") << QByteArray("C34D");
+    // ModemManager writes the fields without leading zeros; the modem and mmcli show 4 and 8 digits.
+    QTest::newRow("2G/3G: LAC and cell") << "262,01,A1F2,C34D201,0" << true << QByteArray("A1F2") << QByteArray("0C34D201");
+    QTest::newRow("short LAC and cell, padded") << "262,01,C3,A13F,0" << true << QByteArray("00C3") << QByteArray("0000A13F");
+    QTest::newRow("LTE: no LAC, the TAC stands in") << "262,01,0,C34D201,A1F2" << true << QByteArray("A1F2")
+                                                   << QByteArray("0C34D201");
+    QTest::newRow("LTE: a TAC written in 6 digits keeps 4") << "262,01,0000,C34D201,00A1F2" << true
+                                                            << QByteArray("A1F2") << QByteArray("0C34D201");
+    QTest::newRow("a TAC beyond 16 bits (5G) in 6") << "262,01,0,12345678A,1A1F2" << true << QByteArray("01A1F2")
+                                                    << QByteArray("12345678A");
+    QTest::newRow("without a TAC field") << "262,01,1B3,2F" << true << QByteArray("01B3") << QByteArray("0000002F");
+    QTest::newRow("lower-case hex") << "262,01,a1f2,c34d,0" << true << QByteArray("A1F2") << QByteArray("0000C34D");
     QTest::newRow("empty") << "" << false << QByteArray() << QByteArray();
     QTest::newRow("too few fields") << "262,01,A1F2" << false << QByteArray() << QByteArray();
     QTest::newRow("not hexadecimal") << "262,01,XYZ,C34D,0" << false << QByteArray() << QByteArray();

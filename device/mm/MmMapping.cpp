@@ -41,13 +41,6 @@ short MmMapping::levelFromDbm(double dbm)
     return short(std::floor((dbm + 113.0) / 2.0));
 }
 
-short MmMapping::levelFromPercent(unsigned percent)
-{
-    if (percent >= 100)
-        return 31;
-    return short(std::lround(percent * 31.0 / 100.0));
-}
-
 bool MmMapping::pinStatus(unsigned lock, unsigned* status)
 {
     switch (lock) {
@@ -143,10 +136,19 @@ bool MmMapping::location(const QString& text, Location* out)
         if (!isHexField(fields.at(i)))
             return false;
     }
-    out->lac = fields.at(2).toUpper().toLatin1();
-    out->cell = fields.at(3).toUpper().toLatin1();
-    out->tac = fields.size() > 4 ? fields.at(4).toUpper().toLatin1() : QByteArray();
+    out->lac = hexField(fields.at(2), 4);
+    out->cell = hexField(fields.at(3), 8);
+    out->tac = fields.size() > 4 ? hexField(fields.at(4), 4) : QByteArray();
+    if (out->tac.size() > 4)
+        out->tac = out->tac.rightJustified(6, '0'); // a 5G tracking area has 24 bits
     return true;
+}
+
+QByteArray MmMapping::hexField(const QString& field, int width)
+{
+    bool ok = false;
+    const qulonglong value = field.toULongLong(&ok, 16);
+    return ok ? QByteArray::number(value, 16).toUpper().rightJustified(width, '0') : QByteArray();
 }
 
 bool MmMapping::isSet(const QByteArray& field)

@@ -1,5 +1,4 @@
-// Conversions from ModemManager's values to the device library's records: dBm and quality percent to
-// the signal level, lock to PIN status, access technologies to ucRAT, registration states, the 3GPP
+// Conversions from ModemManager's values to the device library's records: dBm to the signal level, lock to PIN status, access technologies to ucRAT, registration states, the 3GPP
 // location text, and capabilities to the product type.
 #ifndef MMMAPPING_H
 #define MMMAPPING_H
@@ -13,8 +12,6 @@ public:
     // The level the library reports (the +CSQ scale: 0 for -113 dBm or less, 31 for -51 dBm or more,
     // 2 dB per step, rounded down to the step's lower edge), from an RSSI in dBm.
     static short levelFromDbm(double dbm);
-    // From ModemManager's signal quality in percent (0..100), which it derives from that same scale.
-    static short levelFromPercent(unsigned percent);
 
     // MMModemLock to the library's PIN status: 1 ready, 2 PIN, 3 PUK, 5 PIN2, 6 PUK2, 7 any other;
     // false for "unknown" (0).
@@ -33,6 +30,9 @@ public:
     static int cdmaRegistrationState(unsigned state);
 
     // The 3GPP location "MCC,MNC,LAC,CI,TAC" (hexadecimal fields); false when it has not that shape.
+    // The fields come back as the modem's +CREG writes them and mmcli shows them, whatever width
+    // ModemManager's text has: upper case, LAC and TAC in 4 digits (a TAC beyond 16 bits in 6), the
+    // cell in 8.
     struct Location
     {
         QByteArray lac;
@@ -43,6 +43,8 @@ public:
     };
     // A hexadecimal field other than 0 (ModemManager writes 0 for "none").
     static bool isSet(const QByteArray& field);
+    // A hexadecimal field in upper case, zero-padded to width digits.
+    static QByteArray hexField(const QString& field, int width);
     static bool location(const QString& text, Location* out);
 
     // MMModemCapability bits: CDMA/EV-DO without GSM/UMTS or LTE makes a CDMA product.

@@ -7,6 +7,7 @@
 #include "MmNames.h"
 #include "MmObjectStore.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <algorithm>
@@ -25,6 +26,9 @@ const int kIccidFile = 1;
 const int kFirstReadingMs = 3000;
 const short kBerNotKnown = 99;
 const int kLocationKey3gpp = 1;
+const int kStateEnabled = 6; // MMModemState: enabled, and searching, registered, connected ...
+const unsigned kAccess5gnr = 1u << 15;
+const int kNrTacDigits = 6;
 
 QString modemPathOf(const QByteArray& setting)
 {
@@ -42,6 +46,24 @@ int modemNumber(const QString& path)
     bool ok = false;
     const int number = path.mid(kModemPrefix.size()).toInt(&ok);
     return ok ? number : -1;
+}
+
+// "it has 0 (LT4G-M2, 356938035643809), 2 (...)": what a person may choose instead.
+QString modemList(const MmObjectStore::Reading& reading)
+{
+    QMap<int, QString> modems;
+    for (auto it = reading.objects.begin(); it != reading.objects.end(); ++it) {
+        const int number = modemNumber(it.key());
+        const QVariantMap modem = it.value().value(kModem);
+        if (number >= 0 && !modem.isEmpty())
+            modems.insert(number, QStringLiteral("%1 (%2, %3)")
+                                      .arg(number)
+                                      .arg(modem.value(QStringLiteral("Model")).toString(),
+                                           modem.value(QStringLiteral("EquipmentIdentifier")).toString()));
+    }
+    if (modems.isEmpty())
+        return QStringLiteral("it manages none");
+    return QStringLiteral("it has ") + QStringList(modems.values()).join(QStringLiteral(", "));
 }
 
 // The library's text rule: cut to size bytes, NUL-terminated only when it fits.
@@ -134,6 +156,15 @@ public:
 
     bool isCdma() const { return MmMapping::isCdma(number(kModem, QStringLiteral("CurrentCapabilities"))); }
 
+    // Whether what the modem last measured still holds: a modem that is not enabled keeps its old
+    // signal and cell, and a quality not recent (after a restart, say) is not this moment's.
+    bool measuring() const
+    {
+        const QVariantList quality = get(kModem, QStringLiteral("SignalQuality")).toList();
+        return get(kModem, QStringLiteral("State")).toInt() >= kStateEnabled && quality.size() == 2
+               && quality.at(1).toBool();
+    }
+
 private:
     MmInterfaces object(const QString& path) const { return m_reading.objects.value(path); }
 
@@ -150,12 +181,16 @@ MmModem::MmModem(const QByteArray& setting)
     const bool read = m_store->waitForFirstReading(kFirstReadingMs);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!read)
-        sayOnce(QStringLiteral("ModemManager did not answer on the %1 within %2 ms")
-                    .arg(QLatin1String(MmObjectStore::busName(m_bus)))
-                    .arg(kFirstReadingMs));
+        sayOnce(QStringLiteral("ModemManager does not answer on the %1").arg(QLatin1String(MmObjectStore::busName(m_bus))));
 }
 
 MmModem::~MmModem() = default;
+
+bool MmModem::wantedModemMissing() const
+{
+    const View now = view();
+    return !m_wantedPath.isEmpty() && now.reading().running && now.reading().answering && !now.present();
+}
 
 MmModem::View MmModem::view() const
 {
@@ -170,6 +205,27 @@ void MmModem::sayOnce(const QString& line)
     qCWarning(lcDeviceMm, "device library: %s", qUtf8Printable(line));
 }
 
+void MmModem::sayRefusal(const QHash<QString, QString>& refused)
+{
+    // Values that stay Unknown for a reason a person can change: said once, naming what to allow.
+    QStringList values;
+    QStringList actions;
+    if (refused.contains(kSignal)) {
+        values << QStringLiteral("RSSI, signal strength, RSCP, Ec/Io, RSRP, RSRQ");
+        actions << refused.value(kSignal);
+    }
+    if (refused.contains(kLocation)) {
+        values << QStringLiteral("LAC, cell ID");
+        if (!actions.contains(refused.value(kLocation)))
+            actions << refused.value(kLocation);
+    }
+    if (values.isEmpty())
+        return;
+    sayOnce(QStringLiteral("ModemManager does not authorise this user for %1: %2 stay Unknown (an active desktop "
+                           "session or a polkit rule allows it; see diagnostics-host(1))")
+                .arg(actions.join(QStringLiteral(" and ")), values.join(QStringLiteral(", "))));
+}
+
 void MmModem::onReadingChanged()
 {
     const View now = view();
@@ -179,9 +235,15 @@ void MmModem::onReadingChanged()
         sayOnce(QStringLiteral("ModemManager: cannot connect to the %1").arg(bus));
     else if (!now.reading().running)
         sayOnce(QStringLiteral("ModemManager is not running on the %1").arg(bus));
+    else if (!now.reading().answering)
+        sayOnce(QStringLiteral("ModemManager does not answer on the %1").arg(bus));
     else if (!now.present())
         sayOnce(m_wantedPath.isEmpty() ? QStringLiteral("ModemManager manages no modem")
-                                       : QStringLiteral("ModemManager has no modem %1").arg(m_wantedPath));
+                                       : QStringLiteral("ModemManager has no modem %1; %2")
+                                             .arg(modemNumber(m_wantedPath))
+                                             .arg(modemList(now.reading())));
+    else if (!now.reading().refused.isEmpty())
+        sayRefusal(now.reading().refused);
     else
         m_lastSaid.clear();
     m_availability.set(now.present());
@@ -203,6 +265,9 @@ int MmModem::unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCa
     if (callback)
         DeviceEvents::instance().remove(audience, callback);
     m_availability.listenerRemoved();
+    // The last user gone: what the store changed in ModemManager is put back now, not at exit.
+    if (DeviceEvents::instance().count() == 0)
+        m_store->restore();
     return Success;
 }
 
@@ -396,7 +461,7 @@ int MmModem::csRegState(RegStateInfo* pState)
     if (modem.has(k3gpp)) {
         state.nRegState = MmMapping::registrationState(modem.number(k3gpp, QStringLiteral("RegistrationState")));
         MmMapping::Location location;
-        if (modem.location(&location)) {
+        if (modem.measuring() && modem.location(&location)) {
             // ModemManager keeps the area and cell itself: that is what report mode 2 gives.
             state.nReportMode = 2;
             copyText(QString::fromLatin1(location.area()), state.szLAC, KORA_REG_TEXT_SIZE);
@@ -434,10 +499,13 @@ int MmModem::psRegState(RegStateInfo* pState)
     // One registration state covers every domain; on LTE the packet domain's area is the tracking area.
     state.nRegState = MmMapping::registrationState(modem.number(k3gpp, QStringLiteral("RegistrationState")));
     MmMapping::Location location;
-    if (modem.location(&location)) {
-        const bool lte = MmMapping::isLte(modem.number(kModem, QStringLiteral("AccessTechnologies")));
+    if (modem.measuring() && modem.location(&location)) {
+        const unsigned technologies = modem.number(kModem, QStringLiteral("AccessTechnologies"));
+        const bool lte = MmMapping::isLte(technologies);
         state.nReportMode = 2;
-        const QByteArray area = lte && MmMapping::isSet(location.tac) ? location.tac : location.area();
+        QByteArray area = lte && MmMapping::isSet(location.tac) ? location.tac : location.area();
+        if ((technologies & kAccess5gnr) && area == location.tac)
+            area = area.rightJustified(kNrTacDigits, '0');
         copyText(QString::fromLatin1(area), state.szLAC, KORA_REG_TEXT_SIZE);
         copyText(QString::fromLatin1(location.cell), state.szCellID, KORA_REG_TEXT_SIZE);
     }
@@ -502,6 +570,10 @@ int MmModem::rowRssi(RowRssiInfo* pRssi)
     const View modem = view();
     if (!modem.present())
         return NoAnswer;
+    if (!modem.measuring())
+        return NotKnown;
+    // Only a measured RSSI: the quality percent may come from another indicator altogether and gives
+    // no level.
     short level = -1;
     for (const char* technology : {"Lte", "Umts", "Gsm", "Cdma", "Evdo"}) {
         double dbm = 0;
@@ -510,13 +582,8 @@ int MmModem::rowRssi(RowRssiInfo* pRssi)
             break;
         }
     }
-    if (level < 0) {
-        // Without extended signal values: the quality in percent, from the same scale.
-        const QVariantList quality = modem.get(kModem, QStringLiteral("SignalQuality")).toList();
-        if (quality.isEmpty())
-            return NotKnown;
-        level = MmMapping::levelFromPercent(quality.first().toUInt());
-    }
+    if (level < 0)
+        return NotKnown;
     if (pRssi) {
         pRssi->sRSSI = level;
         pRssi->sQuality = kBerNotKnown; // ModemManager reports no bit error rate
@@ -531,6 +598,8 @@ int MmModem::signalQuality(SignalQualityInfo* pQuality)
         return NoAnswer;
     if (!modem.has(kSignal))
         return NotAvailable;
+    if (!modem.measuring())
+        return NotKnown;
     const QVariantMap umts = modem.signal(QStringLiteral("Umts"));
     double rscp = 0;
     double ecio = 0;
@@ -551,6 +620,8 @@ int MmModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
         return NoAnswer;
     if (!modem.has(kSignal))
         return NotAvailable;
+    if (!modem.measuring())
+        return NotKnown;
     const QVariantMap lte = modem.signal(QStringLiteral("Lte"));
     double rsrp = 0;
     double rsrq = 0;
@@ -691,7 +762,12 @@ bool MmModem::isLteNetwork()
 
 int MmModem::profileApn(const QString& profileName, QString* pApn)
 {
-    const QString apn = view().connectedBearer().value(QStringLiteral("Properties")).toMap().value(QStringLiteral("apn")).toString();
+    // The modem's own: the connected bearer's, else what it attaches to LTE with; else the host's
+    // setting, where one was given.
+    const View modem = view();
+    QString apn = modem.connectedBearer().value(QStringLiteral("Properties")).toMap().value(QStringLiteral("apn")).toString();
+    if (apn.isEmpty())
+        apn = modem.get(k3gpp, QStringLiteral("InitialEpsBearerSettings")).toMap().value(QStringLiteral("apn")).toString();
     if (apn.isEmpty())
         return DeviceBackend::profileApn(profileName, pApn);
     if (pApn)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -63,11 +64,15 @@ public:
     int phonebookCapacity(int nPhonebook, int* pCapacity) override;
 
     // The status bar's network name and type; the connection's APN is the connected bearer's, where
-    // one is connected, else the host's own setting.
+    // one is connected, else the initial EPS bearer's, else the host's own setting where one is given.
     int serviceName(QString* pName) override;
     int networkType(QString* pType) override;
     bool isLteNetwork() override;
     int profileApn(const QString& profileName, QString* pApn) override;
+
+    // A modem number was asked for and ModemManager, answering, has no such modem (the library has
+    // said which it has).
+    bool wantedModemMissing() const;
 
 private:
     class View;
@@ -75,6 +80,7 @@ private:
     View view() const;
     void onReadingChanged();
     void sayOnce(const QString& line);
+    void sayRefusal(const QHash<QString, QString>& refused);
 
     const QString m_wantedPath; // empty: the first modem
     const QDBusConnection::BusType m_bus;

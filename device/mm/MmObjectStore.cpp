@@ -1,14 +1,15 @@
-// The store's thread does every D-Bus call (blocking only itself) and publishes a new reading after
-// each change; readers copy the reading under a short lock.
+// The store's thread makes every D-Bus call, each asynchronous with its own deadline, and publishes a
+// new reading after each change; readers copy the reading under a short lock.
 #include "MmObjectStore.h"
 
 #include "MmNames.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,27 +22,33 @@ namespace
 
 using namespace MmNames;
 
-const int kCallTimeoutMs = 5000;
-const int kStateEnabled = 6;      // MMModemState: enabled and every state after it
-const unsigned kLocation3gpp = 1; // MMModemLocationSource 3GPP LAC/CI
+// A daemon that answers at all answers within milliseconds; one that does not must not hold up a
+// reading that a caller waits three seconds for.
+const int kCallTimeoutMs = 2000;
+const int kRestoreTimeoutMs = 1000;
+const int kRetryMs = 2000;
+const int kStateEnabled = 6; // MMModemState: enabled and every state after it
 const unsigned kSignalRateSeconds = 2;
 const int kSignalWaitMs = 1500;
-const int kSignalCheckMs = 10;
-
-QDBusMessage call(const QDBusConnection& bus, const QString& path, const QString& interface, const QString& method,
-                  const QVariantList& arguments = {})
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
-    message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, kCallTimeoutMs);
-}
+// The location is not signalled (that would show it to every client on the bus): it is asked for.
+const int kLocationPollMs = 1000;
+const QString kBusService = QStringLiteral("org.freedesktop.DBus");
+const QString kUnauthorized = QStringLiteral("org.freedesktop.ModemManager1.Error.Core.Unauthorized");
 
 bool succeeded(const QDBusMessage& reply)
 {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-// The stores whose threads run; stopped when the library unloads, before Qt's own statics go.
+bool timedOut(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+           && (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+               || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
+}
+
+// The stores whose threads run; stopped when the library unloads. Its first use follows the first
+// bus connection, so it goes before QtDBus's own statics do.
 struct Running
 {
     std::mutex mutex;
@@ -86,11 +93,6 @@ const char* MmObjectStore::busName(QDBusConnection::BusType bus)
 
 void MmObjectStore::start()
 {
-    {
-        Running& all = running();
-        std::lock_guard<std::mutex> lock(all.mutex);
-        all.stores.push_back(this);
-    }
     moveToThread(&m_thread);
     connect(&m_thread, &QThread::started, this, &MmObjectStore::begin);
     m_thread.start();
@@ -108,49 +110,152 @@ MmObjectStore::Reading MmObjectStore::reading() const
     return m_reading;
 }
 
+void MmObjectStore::restore()
+{
+    if (!m_thread.isRunning())
+        return;
+    if (QThread::currentThread() == &m_thread)
+        restoreOnThread();
+    else
+        QMetaObject::invokeMethod(this, [this] { restoreOnThread(); }, Qt::BlockingQueuedConnection);
+}
+
 void MmObjectStore::stop()
 {
     if (!m_thread.isRunning())
         return;
+    restore();
     m_thread.quit();
     m_thread.wait();
+}
+
+void MmObjectStore::restoreOnThread()
+{
+    // Only a rate that is still ours: another client may have set its own since.
+    QEventLoop loop;
+    int waiting = 0;
+    for (const QString& path : m_rateSetBy) {
+        if (m_work.value(path).value(kSignal).value(QStringLiteral("Rate")).toUInt() != kSignalRateSeconds)
+            continue;
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, path, kSignal, QStringLiteral("Setup"));
+        message.setArguments({0u});
+        auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kRestoreTimeoutMs), &loop);
+        ++waiting;
+        connect(watcher, &QDBusPendingCallWatcher::finished, &loop, [&waiting, &loop] {
+            if (--waiting == 0)
+                loop.quit();
+        });
+    }
+    m_rateSetBy.clear();
+    if (waiting == 0)
+        return;
+    QTimer::singleShot(kRestoreTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void MmObjectStore::ask(const QString& path, const QString& interface, const QString& method,
+                        const QVariantList& arguments, Answer answer)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
+    message.setArguments(arguments);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
+    const unsigned generation = m_generation;
+    ++m_pending;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation, answer] {
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return;
+        --m_pending;
+        answer(watcher->reply());
+        onAnswered();
+    });
+}
+
+void MmObjectStore::onAnswered()
+{
+    if (m_pending > 0 || !m_fullRead)
+        return;
+    m_fullRead = false;
+    publish();
+    if (m_firstDone)
+        return;
+    // Set up just now, the extended signal values follow the daemon's first poll: the first reading
+    // takes them in, so that a one-shot export shows them.
+    if (!awaitsSignalValues())
+        completeFirstReading();
+    else
+        QTimer::singleShot(kSignalWaitMs, this, [this] { completeFirstReading(); });
+}
+
+void MmObjectStore::completeFirstReading()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_firstDone = true;
+    m_readingDone.notify_all();
 }
 
 void MmObjectStore::begin()
 {
     const QString name = QStringLiteral("diag-modemmanager-%1").arg(quintptr(this), 0, 16);
     m_bus = QDBusConnection::connectToBus(m_busType, name);
-    if (m_bus.isConnected()) {
-        m_watcher = new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-        connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &MmObjectStore::onOwnerChanged);
-        // QtDBus connects bus signals by slot name only. An empty path listens on every object: the
-        // SIM, bearers and messages are not below the object manager's list.
-        m_bus.connect(kService, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                      SLOT(onPropertiesChanged(QDBusMessage)));
-        m_bus.connect(kService, kRoot, kObjectManager, QStringLiteral("InterfacesAdded"), this,
-                      SLOT(onInterfacesAdded(QDBusMessage)));
-        m_bus.connect(kService, kRoot, kObjectManager, QStringLiteral("InterfacesRemoved"), this,
-                      SLOT(onInterfacesRemoved(QDBusMessage)));
-        m_running = m_bus.interface() && m_bus.interface()->isServiceRegistered(kService).value();
+    {
+        Running& all = running();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        all.stores.push_back(this);
+    }
+    if (!m_bus.isConnected()) {
+        publish();
+        completeFirstReading();
+        return;
+    }
+    m_watcher = new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &MmObjectStore::onOwnerChanged);
+    // QtDBus connects bus signals by slot name only. An empty path listens on every object: the
+    // SIM, bearers and messages are not below the object manager's list.
+    m_bus.connect(kService, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
+                  SLOT(onPropertiesChanged(QDBusMessage)));
+    m_bus.connect(kService, kRoot, kObjectManager, QStringLiteral("InterfacesAdded"), this,
+                  SLOT(onInterfacesAdded(QDBusMessage)));
+    m_bus.connect(kService, kRoot, kObjectManager, QStringLiteral("InterfacesRemoved"), this,
+                  SLOT(onInterfacesRemoved(QDBusMessage)));
+    m_locationPoll = new QTimer(this);
+    connect(m_locationPoll, &QTimer::timeout, this, &MmObjectStore::pollLocations);
+    m_locationPoll->start(kLocationPollMs);
+
+    // The bus itself answers whether ModemManager is there.
+    ++m_generation;
+    m_fullRead = true;
+    QDBusMessage question = QDBusMessage::createMethodCall(kBusService, QStringLiteral("/org/freedesktop/DBus"),
+                                                           kBusService, QStringLiteral("NameHasOwner"));
+    question.setArguments({kService});
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(question, kCallTimeoutMs), this);
+    ++m_pending;
+    const unsigned generation = m_generation;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return;
+        --m_pending;
+        const QDBusMessage reply = watcher->reply();
+        m_running = succeeded(reply) && !reply.arguments().isEmpty() && reply.arguments().first().toBool();
         if (m_running)
             readAll();
-        // Switched on just now, the extended signal values follow the daemon's first poll: the first
-        // reading takes them in, so that a one-shot export shows them.
-        waitForSignalValues();
-    }
-    publish();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_firstDone = true;
-    m_readingDone.notify_all();
+        onAnswered();
+    });
 }
 
 void MmObjectStore::onOwnerChanged(const QString&, const QString&, const QString& newOwner)
 {
     m_running = !newOwner.isEmpty();
-    if (!m_running)
-        forget();
-    else
+    if (m_running) {
         readAll();
+        return;
+    }
+    ++m_generation; // answers still on their way are the old daemon's
+    m_pending = 0;
+    m_fullRead = false;
+    m_answering = true;
+    forget();
     publish();
 }
 
@@ -158,30 +263,48 @@ void MmObjectStore::forget()
 {
     m_work.clear();
     m_setUp.clear();
+    m_locationAsked.clear();
+    m_rateSetBy.clear();
+    m_refused.clear();
 }
 
 void MmObjectStore::readAll()
 {
+    ++m_generation;
+    m_pending = 0;
+    m_fullRead = true;
     forget();
-    const QDBusMessage reply = call(m_bus, kRoot, kObjectManager, QStringLiteral("GetManagedObjects"));
-    if (!succeeded(reply) || reply.arguments().isEmpty())
-        return;
-    const QVariantMap objects = MmValue::plain(reply.arguments().first()).toMap();
-    for (auto it = objects.begin(); it != objects.end(); ++it)
-        m_work.insert(it.key(), MmValue::interfaces(it.value()));
-    for (const QString& path : m_work.keys()) {
-        if (path.startsWith(kModemPrefix)) {
-            readLinked(path);
-            setUpReadings(path);
+    ask(kRoot, kObjectManager, QStringLiteral("GetManagedObjects"), {}, [this](const QDBusMessage& reply) {
+        m_answering = !timedOut(reply);
+        if (!m_answering) {
+            // Frozen or overloaded: try again later, the reading says so meanwhile.
+            const unsigned generation = m_generation;
+            QTimer::singleShot(kRetryMs, this, [this, generation] {
+                if (generation == m_generation && m_running && !m_answering)
+                    readAll();
+            });
+            return;
         }
-    }
+        if (!succeeded(reply) || reply.arguments().isEmpty())
+            return;
+        const QVariantMap objects = MmValue::plain(reply.arguments().first()).toMap();
+        for (auto it = objects.begin(); it != objects.end(); ++it)
+            m_work.insert(it.key(), MmValue::interfaces(it.value()));
+        for (const QString& path : m_work.keys()) {
+            if (path.startsWith(kModemPrefix)) {
+                readLinked(path);
+                setUpReadings(path);
+            }
+        }
+    });
 }
 
 void MmObjectStore::readObject(const QString& path, const QString& interface)
 {
-    const QDBusMessage reply = call(m_bus, path, kProperties, QStringLiteral("GetAll"), {interface});
-    if (succeeded(reply) && !reply.arguments().isEmpty())
-        m_work[path][interface] = MmValue::plain(reply.arguments().first()).toMap();
+    ask(path, kProperties, QStringLiteral("GetAll"), {interface}, [this, path, interface](const QDBusMessage& reply) {
+        if (succeeded(reply) && !reply.arguments().isEmpty())
+            m_work[path][interface] = MmValue::plain(reply.arguments().first()).toMap();
+    });
 }
 
 void MmObjectStore::readLinked(const QString& modemPath)
@@ -208,31 +331,64 @@ void MmObjectStore::setUpReadings(const QString& modemPath)
     if (m_setUp.contains(modemPath) || modem.value(kModem).value(QStringLiteral("State")).toInt() < kStateEnabled)
         return;
     m_setUp.insert(modemPath);
-    if (modem.contains(kLocation)) {
-        const unsigned enabled = modem.value(kLocation).value(QStringLiteral("Enabled")).toUInt();
-        // Signalled, so later changes arrive as PropertiesChanged of the Location property.
-        call(m_bus, modemPath, kLocation, QStringLiteral("Setup"), {enabled | kLocation3gpp, true});
+    if (modem.contains(kLocation))
         readLocation(modemPath);
-    }
-    // Where the daemon refuses (not allowed, not supported), the signal quality percent remains.
-    if (modem.contains(kSignal) && succeeded(call(m_bus, modemPath, kSignal, QStringLiteral("Setup"), {kSignalRateSeconds})))
-        readObject(modemPath, kSignal);
+    // A rate another client chose is left alone; one of 0 is set, and put back when the store is done.
+    if (!modem.contains(kSignal) || modem.value(kSignal).value(QStringLiteral("Rate")).toUInt() != 0)
+        return;
+    ask(modemPath, kSignal, QStringLiteral("Setup"), {kSignalRateSeconds}, [this, modemPath](const QDBusMessage& reply) {
+        if (succeeded(reply)) {
+            m_rateSetBy.insert(modemPath);
+            readObject(modemPath, kSignal);
+        } else {
+            noteRefusal(kSignal, reply);
+        }
+    });
 }
 
-void MmObjectStore::waitForSignalValues()
+void MmObjectStore::readLocation(const QString& modemPath)
 {
-    if (!awaitsSignalValues())
+    if (m_locationAsked.contains(modemPath))
         return;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer check;
-    connect(&check, &QTimer::timeout, &loop, [&] {
-        if (!awaitsSignalValues() || clock.elapsed() >= kSignalWaitMs)
-            loop.quit();
+    m_locationAsked.insert(modemPath);
+    ask(modemPath, kLocation, QStringLiteral("GetLocation"), {}, [this, modemPath](const QDBusMessage& reply) {
+        m_locationAsked.remove(modemPath);
+        if (!m_work.contains(modemPath))
+            return;
+        QVariantMap& location = m_work[modemPath][kLocation];
+        const QVariant before = location.value(QStringLiteral("Location"));
+        if (succeeded(reply) && !reply.arguments().isEmpty()) {
+            location.insert(QStringLiteral("Location"), MmValue::plain(reply.arguments().first()));
+        } else if (!timedOut(reply)) {
+            // Refused or failed: no location rather than an old one.
+            location.remove(QStringLiteral("Location"));
+            noteRefusal(kLocation, reply);
+        }
+        if (!m_fullRead && location.value(QStringLiteral("Location")) != before)
+            publish();
     });
-    check.start(kSignalCheckMs);
-    loop.exec();
+}
+
+void MmObjectStore::pollLocations()
+{
+    if (m_fullRead || !m_answering)
+        return;
+    for (const QString& path : m_setUp) {
+        if (m_work.value(path).contains(kLocation) && !m_refused.contains(kLocation))
+            readLocation(path);
+    }
+}
+
+void MmObjectStore::noteRefusal(const QString& interface, const QDBusMessage& reply)
+{
+    if (reply.errorName() != kUnauthorized)
+        return;
+    // "PolicyKit authorization failed: not authorized for 'org.freedesktop.ModemManager1.Location'"
+    static const QRegularExpression quoted(QStringLiteral("'([^']+)'"));
+    const QRegularExpressionMatch match = quoted.match(reply.errorMessage());
+    m_refused.insert(interface, match.hasMatch() ? match.captured(1) : reply.errorName());
+    if (!m_fullRead)
+        publish();
 }
 
 bool MmObjectStore::awaitsSignalValues() const
@@ -248,13 +404,6 @@ bool MmObjectStore::awaitsSignalValues() const
             return true;
     }
     return false;
-}
-
-void MmObjectStore::readLocation(const QString& modemPath)
-{
-    const QDBusMessage reply = call(m_bus, modemPath, kLocation, QStringLiteral("GetLocation"));
-    if (succeeded(reply) && !reply.arguments().isEmpty())
-        m_work[modemPath][kLocation].insert(QStringLiteral("Location"), MmValue::plain(reply.arguments().first()));
 }
 
 void MmObjectStore::onPropertiesChanged(const QDBusMessage& message)
@@ -275,7 +424,10 @@ void MmObjectStore::onPropertiesChanged(const QDBusMessage& message)
         readLinked(path);
         setUpReadings(path);
     }
-    publish();
+    if (!m_fullRead)
+        publish();
+    if (!m_firstDone && !m_fullRead && !awaitsSignalValues())
+        completeFirstReading();
 }
 
 void MmObjectStore::onInterfacesAdded(const QDBusMessage& message)
@@ -291,7 +443,8 @@ void MmObjectStore::onInterfacesAdded(const QDBusMessage& message)
         readLinked(path);
         setUpReadings(path);
     }
-    publish();
+    if (!m_fullRead)
+        publish();
 }
 
 void MmObjectStore::onInterfacesRemoved(const QDBusMessage& message)
@@ -305,8 +458,10 @@ void MmObjectStore::onInterfacesRemoved(const QDBusMessage& message)
     if (m_work.value(path).isEmpty()) {
         m_work.remove(path);
         m_setUp.remove(path);
+        m_rateSetBy.remove(path);
     }
-    publish();
+    if (!m_fullRead)
+        publish();
 }
 
 void MmObjectStore::publish()
@@ -315,7 +470,9 @@ void MmObjectStore::publish()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reading.connected = m_bus.isConnected();
         m_reading.running = m_running;
+        m_reading.answering = m_answering;
         m_reading.objects = m_work;
+        m_reading.refused = m_refused;
     }
     if (m_changed)
         m_changed();

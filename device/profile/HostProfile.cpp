@@ -41,6 +41,11 @@ int HostProfile::currentProfileName(QString* pName)
     return 0;
 }
 
+bool HostProfile::given()
+{
+    return !qEnvironmentVariableIsEmpty("DIAG_DEVICE_PROFILE");
+}
+
 int HostProfile::profileApn(QString* pApn)
 {
     const QJsonValue answer = hostObject("NetConnectSetting").value(QStringLiteral("GetProfile"));

@@ -14,6 +14,9 @@ public:
     static bool statusBarIsLte();
     static int currentProfileName(QString* pName);
     static int profileApn(QString* pApn);
+    // True when a device profile file was given: only then are its host objects this host's settings
+    // beside a real modem (the built-in profile's belong to the simulated device).
+    static bool given();
 };
 
 #endif

@@ -420,3 +420,13 @@ bool ProfileBackend::isLteNetwork()
 {
     return HostProfile::statusBarIsLte();
 }
+
+int ProfileBackend::currentProfileName(QString* pName)
+{
+    return HostProfile::currentProfileName(pName);
+}
+
+int ProfileBackend::profileApn(const QString&, QString* pApn)
+{
+    return HostProfile::profileApn(pApn);
+}

@@ -60,6 +60,8 @@ public:
     int serviceName(QString* pName) override;
     int networkType(QString* pType) override;
     bool isLteNetwork() override;
+    int currentProfileName(QString* pName) override;
+    int profileApn(const QString& profileName, QString* pApn) override;
 };
 
 #endif

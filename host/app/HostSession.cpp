@@ -113,6 +113,25 @@ int HostSession::report(int status, const QString& message)
     return status;
 }
 
+QString HostSession::modemManagerProblem(const QByteArray& setting)
+{
+    if (setting != "mm" && !setting.startsWith("mm:"))
+        return QString();
+    // A modem number as ModemManager counts its modems: digits only, no sign.
+    const QByteArray number = setting.mid(3);
+    bool ok = !number.isEmpty() || setting == "mm";
+    for (const char digit : number)
+        ok = ok && digit >= '0' && digit <= '9';
+    if (!number.isEmpty())
+        ok = ok && number.size() <= 9;
+    if (!ok)
+        return QStringLiteral("--modem mm:N expects a modem number (0, 1, ...), not '%1'").arg(QString::fromLocal8Bit(setting));
+    const QByteArray bus = qgetenv("DIAG_MM_BUS");
+    if (!bus.isEmpty() && bus != "session" && bus != "system")
+        return QStringLiteral("DIAG_MM_BUS must be session or system, not '%1'").arg(QString::fromLocal8Bit(bus));
+    return QString();
+}
+
 int HostSession::prepareProcess(const HostOptions& options)
 {
     if (!options.devicePath().isEmpty())
@@ -133,6 +152,9 @@ int HostSession::prepareProcess(const HostOptions& options)
             return report(StatusBadInput, QString::fromLocal8Bit(problem));
         qputenv("DIAG_MODEM_PORT", port);
     }
+    const QString modemManager = modemManagerProblem(qgetenv("DIAG_MODEM_PORT"));
+    if (!modemManager.isEmpty())
+        return report(StatusBadInput, modemManager);
     if (!options.libraryPath().isEmpty())
         qputenv("DIAG_PLUGIN_LIBRARY_PATH", QFile::encodeName(options.libraryPath()));
     // The metrics server shows nothing to anyone: it never needs a display, even where one exists.
@@ -169,7 +191,10 @@ int HostSession::run()
         Watchdog::arm(watchdogSeconds());
     }
 
-    int status = load();
+    // A modem number ModemManager does not have is bad input; the library has named those it has.
+    int status = SimDevice_CheckModemManagerModem() != 0 ? StatusBadInput : StatusOk;
+    if (status == StatusOk)
+        status = load();
     if (status == StatusOk) {
         deliverEvents(scripted);
         status = selectTab();

@@ -5,6 +5,7 @@
 #include "HostOptions.h"
 
 #include <QPluginLoader>
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 
@@ -31,6 +32,9 @@ public:
     // What must be settled before the QApplication exists: the device profile (checked here), the
     // plugin library path and the platform where no display exists. StatusOk or StatusBadInput.
     static int prepareProcess(const HostOptions& options);
+    // Empty when setting is no ModemManager setting or a sound one ("mm", "mm:N", DIAG_MM_BUS session
+    // or system); otherwise the one line that says what is wrong.
+    static QString modemManagerProblem(const QByteArray& setting);
 
     explicit HostSession(const HostOptions& options);
     ~HostSession();
