@@ -177,10 +177,14 @@ private slots:
     void whatModemManagerCannotAnswer();
     void answersWhileTheDaemonIsFrozen();
     void followsTheModemsReport();
+    void lastListenerPutsTheRateBack();
     void disabledModemMeasuresNothing();
     void modemGoes();
 
 private:
+    // The signal refresh rate ModemManager has now, as mmcli shows it to every client.
+    QByteArray refreshRate() const;
+
     std::unique_ptr<MmTestBed> m_bed;
     bool m_enabled = false;
 };
@@ -336,6 +340,29 @@ void tst_MmDevice::followsTheModemsReport()
     // The modem moves to another cell and says so unsolicited, in the report mode ModemManager set.
     m_bed->modem().sendRaw("\r\n+CREG: 1,\"B2C3\",\"0D45E302\",7\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(lacAndCell(), QByteArray("0:1|B2C3|0D45E302"), 10000);
+}
+
+QByteArray tst_MmDevice::refreshRate() const
+{
+    static const QRegularExpression rate(QStringLiteral("refresh rate: (\\d+) seconds"));
+    const QString shown = QString::fromUtf8(m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("--signal-get")}));
+    return rate.match(shown).captured(1).toLatin1();
+}
+
+void tst_MmDevice::lastListenerPutsTheRateBack()
+{
+    QVERIFY(m_enabled);
+    // The library set the rate it needs; with no listener left it needs none.
+    QTRY_COMPARE_WITH_TIMEOUT(refreshRate(), QByteArray("2"), 10000);
+    QCOMPARE(KORA_DevSrv_UnRegisterDevMgrCallback(onEvent), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshRate(), QByteArray("0"), 10000);
+    QCOMPARE(KORA_DevSrv_RegisterDevMgrCallback(onEvent), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshRate(), QByteArray("2"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(lteSignal().startsWith("0:"), 10000);
+    // The listener that came back heard 6000 again.
+    QTRY_VERIFY_WITH_TIMEOUT(g_events.codes() == (std::vector<int>{6000, 6000}), 10000);
+    g_events.clear();
+    g_events.add(6000);
 }
 
 void tst_MmDevice::disabledModemMeasuresNothing()

@@ -255,8 +255,11 @@ int MmModem::registerCallback(DeviceEvents::Audience audience, KORA_DevEventCall
 {
     if (!callback)
         return Success;
+    const bool first = DeviceEvents::instance().count() == 0;
     DeviceEvents::instance().add(audience, callback);
     m_availability.listenerAdded(); // a new listener is told at once that the modem is there
+    if (first)
+        m_store->resume(); // what the last listener's going put back is needed again
     return Success;
 }
 

@@ -120,6 +120,14 @@ void MmObjectStore::restore()
         QMetaObject::invokeMethod(this, [this] { restoreOnThread(); }, Qt::BlockingQueuedConnection);
 }
 
+void MmObjectStore::resume()
+{
+    QMetaObject::invokeMethod(this, [this] {
+        for (const QString& path : m_setUp)
+            setUpSignal(path);
+    });
+}
+
 void MmObjectStore::stop()
 {
     if (!m_thread.isRunning())
@@ -141,7 +149,10 @@ void MmObjectStore::restoreOnThread()
         message.setArguments({0u});
         auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kRestoreTimeoutMs), &loop);
         ++waiting;
-        connect(watcher, &QDBusPendingCallWatcher::finished, &loop, [&waiting, &loop] {
+        connect(watcher, &QDBusPendingCallWatcher::finished, &loop, [this, watcher, path, &waiting, &loop] {
+            // Known at once, so that a new listener sets the rate again before the daemon's signal.
+            if (succeeded(watcher->reply()) && m_work.contains(path))
+                m_work[path][kSignal].insert(QStringLiteral("Rate"), 0u);
             if (--waiting == 0)
                 loop.quit();
         });
@@ -333,8 +344,15 @@ void MmObjectStore::setUpReadings(const QString& modemPath)
     m_setUp.insert(modemPath);
     if (modem.contains(kLocation))
         readLocation(modemPath);
+    setUpSignal(modemPath);
+}
+
+void MmObjectStore::setUpSignal(const QString& modemPath)
+{
     // A rate another client chose is left alone; one of 0 is set, and put back when the store is done.
-    if (!modem.contains(kSignal) || modem.value(kSignal).value(QStringLiteral("Rate")).toUInt() != 0)
+    const MmInterfaces modem = m_work.value(modemPath);
+    if (m_rateSetBy.contains(modemPath) || !modem.contains(kSignal) || m_refused.contains(kSignal)
+        || modem.value(kSignal).value(QStringLiteral("Rate")).toUInt() != 0)
         return;
     ask(modemPath, kSignal, QStringLiteral("Setup"), {kSignalRateSeconds}, [this, modemPath](const QDBusMessage& reply) {
         if (succeeded(reply)) {

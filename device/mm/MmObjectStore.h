@@ -49,6 +49,8 @@ public:
     // Puts back what the store changed in ModemManager (the signal refresh rate it set), waiting for
     // the daemon no longer than a short deadline.
     void restore();
+    // Sets the signal refresh rate again where it is 0, after a restore (a new listener).
+    void resume();
     // Restores, then ends the thread (the store keeps its last reading).
     void stop();
 
@@ -76,6 +78,7 @@ private:
     void readObject(const QString& path, const QString& interface);
     // Extended signal values need a refresh rate; the location is asked for, never signalled.
     void setUpReadings(const QString& modemPath);
+    void setUpSignal(const QString& modemPath);
     void readLocation(const QString& modemPath);
     void pollLocations();
     void noteRefusal(const QString& interface, const QDBusMessage& reply);
