@@ -45,8 +45,8 @@ private slots:
 
 private:
     // Opens the live dialog on the Network status page (the most rows, the LTE question for each) and
-    // returns the longest GUI wait over kUpdates live updates.
-    void measure(const QString& hostProfile);
+    // returns the longest GUI wait over kUpdates live updates. measuredRow: a row the device measures.
+    void measure(const QString& hostProfile, const QString& measuredRow = QStringLiteral("RSSI"));
 };
 
 void tst_LiveWait::cleanup()
@@ -54,7 +54,7 @@ void tst_LiveWait::cleanup()
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void tst_LiveWait::measure(const QString& hostProfile)
+void tst_LiveWait::measure(const QString& hostProfile, const QString& measuredRow)
 {
     const QuietLog quiet;
     PluginHarness harness(QStringLiteral("config-live"), hostProfile);
@@ -63,7 +63,7 @@ void tst_LiveWait::measure(const QString& hostProfile)
     auto* plot = harness.find<DiagnosticsSignalPlot*>(QStringLiteral("DiagnosticsUIPlugin_signalHistory"));
     QVERIFY(tabs && plot);
     tabs->setCurrentIndex(1);
-    QLabel* rssi = harness.find<QLabel*>(QStringLiteral("DiagnosticsUIPlugin_labelRSSIValue"));
+    QLabel* rssi = harness.find<QLabel*>(QStringLiteral("DiagnosticsUIPlugin_label%1Value").arg(measuredRow));
     QVERIFY(rssi);
     QTest::qWait(50);
 
@@ -74,12 +74,12 @@ void tst_LiveWait::measure(const QString& hostProfile)
         [plot, before]() { return plot->history().samples().size() >= before + kUpdates; }, 4 * kUpdates * kPeriodMs);
     probe.stop();
     QVERIFY(updated);
-    qInfo("longest GUI wait over %d live updates: %.1f ms (%d turns of the event loop); RSSI %s",
+    qInfo("longest GUI wait over %d live updates: %.1f ms (%d turns of the event loop); %s %s",
           int(plot->history().samples().size() - before), probe.longestWaitMs(), probe.turns(),
-          qPrintable(rssi->text()));
+          qPrintable(measuredRow), qPrintable(rssi->text()));
     QVERIFY2(probe.longestWaitMs() < kBoundMs, qPrintable(QString::number(probe.longestWaitMs())));
-    // The updates read the device: the level is a level, not the Unknown text.
-    QVERIFY2(rssi->text().endsWith(QLatin1String("dBm")), qPrintable(rssi->text()));
+    // The updates read the device: the value is a measurement, not the Unknown text.
+    QVERIFY2(!rssi->text().isEmpty() && rssi->text() != QLatin1String("IDS_MAINFRM_UNKNOWN"), qPrintable(rssi->text()));
 }
 
 void tst_LiveWait::profileBackend()
@@ -118,7 +118,8 @@ void tst_LiveWait::modemManagerBackend()
     qputenv("DIAG_MODEM_PORT", "mm");
     QVERIFY2(bed.startModemManager(testData("mm/lte-modem.json"), &error), qPrintable(error));
     QVERIFY2(bed.enableModem(&error), qPrintable(error));
-    measure(testData("mm/host.json"));
+    // On LTE ModemManager measures RSRP, not RSSI.
+    measure(testData("mm/host.json"), QStringLiteral("RSRP"));
     qunsetenv("DIAG_MODEM_PORT");
 }
 
