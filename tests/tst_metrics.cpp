@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 namespace
@@ -59,6 +60,7 @@ private slots:
     void pageReadOnceEachInterval();
     void connectionsBeyondTheLimitAreRefused();
     void silentClientIsCut();
+    void dashboardAsksForServedFamilies();
 };
 
 void tst_Metrics::requestHead_data()
@@ -276,6 +278,34 @@ void tst_Metrics::silentClientIsCut()
     const QByteArray answer = exchange(server.serverPort(), "GET /metrics HTTP/1.1\r\nHost:", 5000);
     QCOMPARE(answer, QByteArray());
     QTRY_COMPARE(server.openConnections(), 0);
+}
+
+void tst_Metrics::dashboardAsksForServedFamilies()
+{
+    // The example dashboard in docs/ must not drift from what the page serves.
+    QFile file(QStringLiteral(DIAG_SOURCE_DIR "/docs/grafana-dashboard.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonParseError parsed;
+    const QJsonObject dashboard = QJsonDocument::fromJson(file.readAll(), &parsed).object();
+    QCOMPARE(parsed.error, QJsonParseError::NoError);
+    QStringList expressions;
+    for (const QJsonValue& panel : dashboard.value(QStringLiteral("panels")).toArray()) {
+        for (const QJsonValue& target : panel.toObject().value(QStringLiteral("targets")).toArray())
+            expressions.append(target.toObject().value(QStringLiteral("expr")).toString());
+    }
+    QVERIFY(expressions.size() >= 5);
+    const QString page = QString::fromUtf8(MetricsPage::render(QJsonObject(), QStringLiteral("m")));
+    static const QRegularExpression family(QStringLiteral("\\bdiag_[a-z_]+"));
+    int asked = 0;
+    for (const QString& expression : qAsConst(expressions)) {
+        QRegularExpressionMatchIterator it = family.globalMatch(expression);
+        while (it.hasNext()) {
+            const QString name = it.next().captured(0);
+            QVERIFY2(page.contains(QStringLiteral("# TYPE %1 gauge\n").arg(name)), qPrintable(name));
+            ++asked;
+        }
+    }
+    QVERIFY(asked >= 5);
 }
 
 QTEST_GUILESS_MAIN(tst_Metrics)

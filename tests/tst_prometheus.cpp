@@ -56,6 +56,7 @@ private slots:
     void scrapedByPrometheus_data();
     void scrapedByPrometheus();
     void scrapeCarriesNoIdentifier();
+    void shippedScrapeConfigurationIsValid();
 
 private:
     bool startHost(const QStringList& arguments);
@@ -100,6 +101,7 @@ bool tst_Prometheus::startHost(const QStringList& arguments)
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("HOME"), m_work->path());
     m_host.setProcessEnvironment(environment);
+    m_host.setReadChannel(QProcess::StandardError);
     m_host.start(HostExport::program(), QStringList(arguments) << QStringLiteral("--metrics") << QStringLiteral("127.0.0.1:0"));
     if (!m_host.waitForStarted(kStartMs))
         return false;
@@ -224,6 +226,17 @@ void tst_Prometheus::scrapeCarriesNoIdentifier()
     for (const char* identifier : {"356938035643809", "L4M2B7C1906524", "262019876543210", "89490200001234567894",
                                    "4915112345678", "redacted:"})
         QVERIFY2(!page.contains(identifier), identifier);
+}
+
+void tst_Prometheus::shippedScrapeConfigurationIsValid()
+{
+    const QString promtool = QStandardPaths::findExecutable(QStringLiteral("promtool"));
+    QVERIFY2(!promtool.isEmpty(), "promtool comes with Debian's prometheus package");
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(promtool, {QStringLiteral("check"), QStringLiteral("config"), QStringLiteral(DIAG_SOURCE_DIR "/docs/prometheus.yml")});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, check.readAll().constData());
 }
 
 QTEST_GUILESS_MAIN(tst_Prometheus)

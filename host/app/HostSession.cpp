@@ -462,7 +462,13 @@ int HostSession::serveMetrics()
     Watchdog::setStage("starting the metrics server");
     const QString modem = modemName();
     IDiagnosticsReport* source = m_pReport;
-    MetricsServer server([source, modem]() { return MetricsPage::render(source->ReadReport(), modem); });
+    MetricsServer::Limits limits;
+    // The benchmark makes every scrape read the plugin, the most work a scrape flood can cause.
+    bool ok = false;
+    const int readEvery = qEnvironmentVariableIntValue("DIAG_METRICS_READ_EVERY_MS", &ok);
+    if (ok && readEvery >= 0)
+        limits.iPageReadEveryMs = readEvery;
+    MetricsServer server([source, modem]() { return MetricsPage::render(source->ReadReport(), modem); }, limits);
     if (!server.listen(m_options.metricsAddress(), m_options.metricsPort()))
         return report(StatusBadInput, QStringLiteral("cannot serve metrics at %1:%2: %3")
                                           .arg(m_options.metricsAddress())
