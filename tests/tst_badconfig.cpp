@@ -23,6 +23,9 @@ namespace
 {
 const int kHugeSize = 10 * 1024 * 1024;
 const char kHugePlaceholder[] = "@@HUGE@@";
+// Stands for 20,000 rows: a page that large overflows the stack when Qt paints its labels.
+const char kRowsPlaceholder[] = "@@20000 ROWS@@";
+const int kManyRows = 20000;
 
 QString fixturePath(const QString& fixture)
 {
@@ -113,6 +116,7 @@ void tst_BadConfig::dialogOpensWithWhatLoaded_data()
     QTest::newRow("entity bomb in attributes") << "entity-bomb.xml" << "" << 3 << QStringList() << false;
     QTest::newRow("entity bomb in the wording") << "entity-bomb-text.xml" << "" << 3 << QStringList() << false;
     QTest::newRow("10 MB attributes") << "huge-attribute.xml" << "" << 0 << QStringList{device, status} << false;
+    QTest::newRow("20,000 rows in a tab") << "many-rows.xml" << "" << 0 << QStringList{device, status} << true;
     QTest::newRow("tab nested in a tab") << "nested-tab.xml" << "" << 0 << QStringList{device, sim} << false;
     QTest::newRow("duplicate names")
         << "duplicate-names.xml" << "" << 0
@@ -139,6 +143,8 @@ void tst_BadConfig::dialogOpensWithWhatLoaded()
         content.truncate(at);
     }
     content.replace(kHugePlaceholder, QByteArray(kHugeSize, 'x'));
+    content.replace(kRowsPlaceholder,
+                    QByteArray("<item name=\"IMEI\" resourceID=\"IDS_DIAG_IMEI\" show=\"true\"/>\n").repeated(kManyRows));
     QVERIFY(writeConfig(content));
 
     DiagnosticsConfigParse* parser = DiagnosticsConfigParse::GetInstance();
@@ -168,6 +174,9 @@ void tst_BadConfig::dialogOpensWithWhatLoaded()
     for (int i = tabs->count() - 1; i >= 0; --i) {
         tabs->setCurrentIndex(i);
         refresh->click();
+        // Painted as on a screen once the frame took the size its page asks for (a round of its own).
+        QTest::qWait(1);
+        QVERIFY(!frame->grab().isNull());
     }
     QPushButton* cancel = frame->findChild<QPushButton*>("DiagnosticsUIPlugin_pushButtonCancel");
     QVERIFY(cancel);

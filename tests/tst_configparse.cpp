@@ -91,6 +91,8 @@ private slots:
     void encodings();
     void loadTwiceAppends();
     void refusedFileKeepsEarlierLoad();
+    void rowsBeyondTabLimitLeftOut_data();
+    void rowsBeyondTabLimitLeftOut();
     void logLines();
     void singletonCounting();
     void releasedParserStaysUsable();
@@ -322,6 +324,54 @@ void tst_ConfigParse::refusedFileKeepsEarlierLoad()
     QVERIFY(anyLineEndsWith(log.lines(), "readFile: Read Error: n"));
     QCOMPARE(describeTabs(fresh.parser->GetTabInformation()), loaded);
     QVERIFY(describeHash(fresh.parser->GetDeviceCustomizationInformation()).isEmpty());
+}
+
+void tst_ConfigParse::rowsBeyondTabLimitLeftOut_data()
+{
+    QTest::addColumn<int>("rows");
+
+    const int limit = DiagnosticsConfigParse::kMaxItemsPerTab;
+    QTest::newRow("at the limit") << limit;
+    QTest::newRow("one past the limit") << limit + 1;
+    QTest::newRow("20,000") << 20000;
+}
+
+void tst_ConfigParse::rowsBeyondTabLimitLeftOut()
+{
+    QFETCH(int, rows);
+
+    QTemporaryDir library;
+    QVERIFY(library.isValid());
+    QVERIFY(QDir(library.path()).mkpath("plugins/DiagnosisPlugin"));
+    QByteArray content = "<koradoc><tab name=\"Big\" resourceID=\"IDS_BIG\">";
+    for (int i = 0; i < rows; ++i)
+        content += "<item name=\"R" + QByteArray::number(i) + "\" resourceID=\"IDS_R\"/>";
+    // The tab after the full one is read as usual, as are the settings.
+    content += "</tab><tab name=\"After\" resourceID=\"IDS_AFTER\"><item name=\"A\" resourceID=\"IDS_A\"/></tab>"
+               "<function><item name=\"SaveButton\" value=\"true\"/></function></koradoc>";
+    QFile file(library.filePath("plugins/DiagnosisPlugin/rows.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    file.close();
+
+    ScopedEnv path("DIAG_PLUGIN_LIBRARY_PATH", library.path());
+    FreshParser fresh;
+    LogCapture log;
+    QCOMPARE(fresh.parser->LoadFile("rows.xml"), 0);
+
+    const int limit = DiagnosticsConfigParse::kMaxItemsPerTab;
+    const QList<TabDetails>* tabs = fresh.parser->GetTabInformation();
+    QCOMPARE(tabs->size(), 2);
+    const QList<TabItem>* big = tabs->at(0).pItemList;
+    QCOMPARE(big->size(), qMin(rows, limit));
+    QCOMPARE(big->last().strName, QStringLiteral("R%1").arg(qMin(rows, limit) - 1));
+    QCOMPARE(describeTabs(tabs).at(1), QStringLiteral("After|IDS_AFTER|1{A|IDS_A|1}"));
+    QCOMPARE(fresh.parser->GetSettingInformation()->value("SaveButton"), QStringLiteral("true"));
+    const QString line = QStringLiteral("T: ../../src/DiagnosisPlugin/DiagnosticsConfigParse: readTabInfo: Too many "
+                                        "items in tab Big: only the first %1 are read")
+                             .arg(limit);
+    QCOMPARE(log.untimedLines().count(line), rows > limit ? 1 : 0);
+    QCOMPARE(log.count("readTabInfo"), rows > limit ? 1 : 0);
 }
 
 void tst_ConfigParse::loadTwiceAppends()

@@ -211,9 +211,18 @@ void DiagnosticsConfigParse::readTabInfo(QXmlStreamReader& reader)
     tab.bShow = isShown(tabAttributes);
 
     reader.readNext();
+    bool limitLogged = false;
     // A truncated or broken file never reaches the end tag: stop at the error instead of spinning.
     while (reader.name() != QLatin1String("tab") && !reader.hasError() && !reader.atEnd()) {
-        if (reader.isStartElement() && reader.name() == QLatin1String("item")) {
+        if (reader.isStartElement() && reader.name() == QLatin1String("item")
+            && tab.pItemList->size() >= kMaxItemsPerTab) {
+            if (!limitLogged) {
+                DiagnosticsLog::write(kSourcePath, __func__,
+                                      "%s: %s: %s: Too many items in tab %s: only the first %d are read",
+                                      tab.strName.left(64).toLocal8Bit().constData(), kMaxItemsPerTab);
+                limitLogged = true;
+            }
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("item")) {
             const QXmlStreamAttributes attributes = reader.attributes();
             TabItem item;
             item.strName = attributes.value(QLatin1String("name")).toString();

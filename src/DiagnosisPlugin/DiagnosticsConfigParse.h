@@ -29,6 +29,11 @@ struct TabDetails
 class DiagnosticsConfigParse
 {
 public:
+    // Rows a tab keeps; later ones are left out. Every row is a pair of labels on its page, and Qt paints
+    // a page's labels by recursing once per label: some 28,000 of them overflow the GUI thread's stack.
+    // Far below that on every build (i386 and the sanitizers included), far above any real tab.
+    static constexpr int kMaxItemsPerTab = 4000;
+
     static DiagnosticsConfigParse* GetInstance();
     static void DestroyInstance();
 
