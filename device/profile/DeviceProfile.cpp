@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -78,10 +79,23 @@ QString parse(const QByteArray& json, const QString& label, QJsonObject* root)
 
 QString readAndParse(const QString& path, QJsonObject* root)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Without blocking: a FIFO would wait for a writer that never comes, before anything could refuse it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("%1: cannot be read: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
-    return parse(file.readAll(), path, root);
+    }
+    // A device or a FIFO can be endless (/dev/zero), and so can a file still being written.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return path + QStringLiteral(": not a regular file");
+    const QByteArray json = file.read(DeviceProfile::kMaxFileSize + 1);
+    if (info.st_size > DeviceProfile::kMaxFileSize || json.size() > DeviceProfile::kMaxFileSize)
+        return QStringLiteral("%1: larger than a device profile may be (%2 bytes)").arg(path).arg(DeviceProfile::kMaxFileSize);
+    return parse(json, path, root);
 }
 
 struct ProfileCache

@@ -12,6 +12,9 @@
 class DeviceProfile
 {
 public:
+    // The largest profile file read, in bytes; the example profiles are some 20 KB.
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
+
     // The profile named by DIAG_DEVICE_PROFILE, or the built-in default when it is unset. Read at
     // first use and again whenever the variable or the file's modification time changes. A profile
     // that cannot be read or is malformed yields an empty profile (every function then fails) and
