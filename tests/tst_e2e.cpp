@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace
 {
@@ -46,12 +47,16 @@ private slots:
     void exportMatchesGolden();
     void exportReplacesExistingFile();
     void exportToMissingFolderFails();
+    void exportPathBytes_data();
+    void exportPathBytes();
     void screenshotToMissingFolderFails();
     void standardErrorQuietUnlessVerbose_data();
     void standardErrorQuietUnlessVerbose();
     void version();
     void refusedInput_data();
     void refusedInput();
+    void profileThatNeverEndsRefused_data();
+    void profileThatNeverEndsRefused();
     void screenshot_data();
     void screenshot();
     void deviceEventsArriveBeforeAction();
@@ -209,6 +214,40 @@ void tst_E2e::exportToMissingFolderFails()
     QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("missing"))));
 }
 
+void tst_E2e::exportPathBytes_data()
+{
+    QTest::addColumn<QByteArray>("name"); // as printf(1) writes it
+    QTest::addColumn<QString>("written"); // the file that is there afterwards; empty: none
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("UTF-8") << QByteArray("r\\303\\251.txt") << QStringLiteral("r\u00e9.txt") << 0;
+    QTest::newRow("not UTF-8") << QByteArray("r\\377\\376.txt") << QString() << 2;
+}
+
+void tst_E2e::exportPathBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, written);
+    QFETCH(int, status);
+
+    // QProcess passes text; the shell passes the bytes themselves, relative to the work folder.
+    QProcess process;
+    process.setProcessEnvironment(baseEnvironment());
+    process.setWorkingDirectory(m_work->path());
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --device \"$1\" --export \"$(printf \"$2\")\""),
+                   HostExport::program(), device("lte.json"), QString::fromLatin1(name)});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(process.exitCode() == status, err.constData());
+    const QStringList files = QDir(m_work->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+    if (status == 2) {
+        QCOMPARE(err.count('\n'), 1);
+        QVERIFY2(err.startsWith("diagnostics-host: argument 'r\\xff\\xfe.txt' is not valid text"), err.constData());
+    }
+}
+
 void tst_E2e::screenshotToMissingFolderFails()
 {
     const QString out = m_work->filePath(QStringLiteral("missing/dialog.png"));
@@ -355,6 +394,46 @@ void tst_E2e::refusedInput()
         QVERIFY2(lines.first().contains(word), qPrintable(lines.first()));
     QVERIFY(!QFileInfo::exists(out));
     QVERIFY(!QFileInfo::exists(out + QStringLiteral(".png")));
+}
+
+void tst_E2e::profileThatNeverEndsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("FIFO") << "fifo" << "not a regular file";
+    QTest::newRow("endless device") << "/dev/zero" << "not a regular file";
+    QTest::newRow("one byte over the size limit") << "large" << "larger than a device profile may be (1048576 bytes)";
+}
+
+void tst_E2e::profileThatNeverEndsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, words);
+
+    QString profile = kind;
+    if (kind == "fifo") {
+        profile = outPath("profile.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(profile).constData(), 0600), 0);
+    } else if (kind == "large") {
+        // Valid JSON all through: only its size is wrong.
+        profile = outPath("large.json");
+        QFile file(profile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray head = "{\"Settings\": {\"version\": \"";
+        const QByteArray tail = "\"}}";
+        file.write(head + QByteArray(1024 * 1024 + 1 - head.size() - tail.size(), 'v') + tail);
+        QCOMPARE(file.size(), qint64(1024 * 1024 + 1));
+    }
+    const QString out = outPath("refused.txt");
+    const HostRun run = runHost({QStringLiteral("--device"), profile, QStringLiteral("--export"), out});
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.status, 2);
+    const QStringList lines = run.hostLines();
+    QVERIFY2(lines.size() == 1, run.describe().constData());
+    QVERIFY2(lines.first().contains(profile + QStringLiteral(": ") + words), qPrintable(lines.first()));
+    QVERIFY(!QFileInfo::exists(out));
 }
 
 QImage tst_E2e::screenshotOf(const QStringList& arguments, const char* name)

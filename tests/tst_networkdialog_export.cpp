@@ -77,6 +77,8 @@ private slots:
     void exportFailure();
     void exportKeepsFileIdentity_data();
     void exportKeepsFileIdentity();
+    void exportKeepsFileMode_data();
+    void exportKeepsFileMode();
 
 private:
     void checkBox(const HostMessageRecord& record, PluginHarness& harness, bool success, bool translated = false);
@@ -372,6 +374,38 @@ void tst_NetworkDialogExport::exportKeepsFileIdentity()
         QVERIFY(S_ISLNK(statOf(other, false).st_mode));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size(),
              kind == "hard link" || kind == "symbolic link" ? 2 : 1);
+}
+
+void tst_NetworkDialogExport::exportKeepsFileMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only for all, 0444") << 0444;
+    QTest::newRow("read-only for the owner, 0400") << 0400;
+    QTest::newRow("group may read, 0640") << 0640;
+    QTest::newRow("others may write, 0666") << 0666;
+}
+
+void tst_NetworkDialogExport::exportKeepsFileMode()
+{
+    QFETCH(int, mode);
+    if (!(mode & 0200) && ::geteuid() != 0)
+        QSKIP("only root may write over a read-only file");
+    PluginHarness harness("config-export", "lte");
+    QVERIFY(harness.showWindow());
+    MessageLog messages;
+
+    const QString path = m_dir->filePath("report.txt");
+    writeFile(path, kOldReport);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    const struct stat before = statOf(path);
+
+    QCOMPARE(harness.plugin()->saveToFile(path), 0);
+    QCOMPARE(messages.records.size(), 1);
+    const struct stat after = statOf(path);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(readFile(path), readFile(PluginFixture::dataPath("export-lte.ref")));
 }
 
 QTEST_MAIN(tst_NetworkDialogExport)

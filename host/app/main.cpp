@@ -6,14 +6,42 @@
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
+#include <QTextCodec>
 
 #include <cstdio>
+
+namespace
+{
+// The bytes as a person can read them back in a message: printable ASCII as it is, the rest escaped.
+QString escaped(const QByteArray& bytes)
+{
+    QString text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f)
+            text += QLatin1Char(c);
+        else
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+}
 
 int main(int argc, char* argv[])
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        const QString text = QString::fromLocal8Bit(bytes);
+        // Files are named through Qt's text: bytes the local encoding cannot carry would come back as
+        // other bytes, and an export would write a file of another name.
+        if (text.toLocal8Bit() != bytes) {
+            return HostSession::report(HostSession::StatusBadInput,
+                                       QStringLiteral("argument '%1' is not valid text in the local encoding (%2)")
+                                           .arg(escaped(bytes), QLatin1String(QTextCodec::codecForLocale()->name())));
+        }
+        arguments.append(text);
+    }
 
     HostOptions options;
     if (!options.parse(arguments)) {

@@ -43,7 +43,18 @@ QFileDevice& DiagnosticsExportFile::device()
 bool DiagnosticsExportFile::open()
 {
     m_bWriteFailed = false;
-    return device().open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate);
+    if (!device().open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        return false;
+    // QSaveFile gives the replacement the permissions the writer has, not the file's own: root would
+    // turn a read-only 0444 report into 0644. The replacement takes the file's mode bits instead.
+    struct stat status;
+    if (!m_bDirect && ::stat(QFile::encodeName(m_strPath).constData(), &status) == 0
+        && ::fchmod(m_saveFile.handle(), status.st_mode & 0777) != 0) {
+        m_saveFile.cancelWriting();
+        m_saveFile.commit();
+        return false;
+    }
+    return true;
 }
 
 void DiagnosticsExportFile::writeLine(const QString& text)
