@@ -46,6 +46,8 @@ private slots:
     void strayResultIsNotTakenAsNextAnswer_data();
     void strayResultIsNotTakenAsNextAnswer();
     void timeoutsAreCountedUntilTheModemAnswers();
+    void outsizedReplyFailsAndChannelRecovers_data();
+    void outsizedReplyFailsAndChannelRecovers();
     void simBusyIsRetried_data();
     void simBusyIsRetried();
     void hangUpMakesThePortGone_data();
@@ -238,6 +240,51 @@ void tst_AtChannel::timeoutsAreCountedUntilTheModemAnswers()
     const AtReply reply = m_channel->command("AT+CSQ");
     QCOMPARE(reply.lines, Lines{"+CSQ: 24,99"});
     QCOMPARE(m_channel->consecutiveTimeouts(), 0);
+}
+
+void tst_AtChannel::outsizedReplyFailsAndChannelRecovers_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("final"); // the flood ends with OK
+    QTest::addColumn<int>("status");
+
+    const int maxLines = AtChannel::kMaxReplyLines;
+    const int ok = int(AtReply::Status::Ok);
+    const int failed = int(AtReply::Status::Timeout);
+    QTest::newRow("as many lines as a reply may have") << maxLines << 20 << true << ok;
+    QTest::newRow("one line more, then OK") << maxLines + 1 << 20 << true << failed;
+    QTest::newRow("a flood of lines, no final result") << 20 * maxLines << 20 << false << failed;
+    QTest::newRow("as many bytes as a reply may have") << 32 << AtChannel::kMaxReplyBytes / 32 << true << ok;
+    QTest::newRow("each line a byte longer, then OK") << 32 << AtChannel::kMaxReplyBytes / 32 + 1 << true << failed;
+}
+
+void tst_AtChannel::outsizedReplyFailsAndChannelRecovers()
+{
+    QFETCH(int, count);
+    QFETCH(int, length);
+    QFETCH(bool, final);
+    QFETCH(int, status);
+
+    QVERIFY(openChannel());
+    QVERIFY(m_channel->initialise());
+    Lines flood;
+    for (int i = 0; i < count; ++i)
+        flood.append(QByteArray::number(i).rightJustified(length, 'x'));
+    if (final)
+        flood.append("OK");
+    m_sim->setReply("AT+CGMR", flood);
+
+    const AtReply reply = m_channel->command("AT+CGMR");
+    QCOMPARE(int(reply.status), status);
+    if (reply.ok())
+        QCOMPARE(reply.lines, flood.mid(0, count));
+    else
+        QVERIFY(reply.lines.isEmpty());
+    // Whatever is left of the flood is passed over before the next answer is read.
+    const AtReply next = m_channel->command("AT+CGMM");
+    QCOMPARE(int(next.status), int(AtReply::Status::Ok));
+    QCOMPARE(next.lines, Lines{"LT4G-M2"});
 }
 
 void tst_AtChannel::simBusyIsRetried_data()

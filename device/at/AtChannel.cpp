@@ -178,6 +178,7 @@ AtReply AtChannel::exchange(const QByteArray& command, int timeoutMs)
         return reply;
     bool replyStarted = false;
     bool strayResult = false;
+    int replyBytes = 0;
     const bool needsLines = expectsInformation(command);
     for (;;) {
         QByteArray bytes;
@@ -213,6 +214,13 @@ AtReply AtChannel::exchange(const QByteArray& command, int timeoutMs)
             }
             replyStarted = true;
             reply.lines.append(line);
+            replyBytes += line.size();
+            if (reply.lines.size() > kMaxReplyLines || replyBytes > kMaxReplyBytes) {
+                // The rest is dropped by the resynchronisation before the next command.
+                reply.lines.clear();
+                reply.status = AtReply::Status::Timeout;
+                return reply;
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
-// One AT command at a time over the serial port: writes it, collects its reply up to the final result
-// or the deadline, takes echo and unsolicited lines out, resynchronises after a timeout and retries a
-// busy card.
+// One AT command at a time over the serial port: writes it, collects its reply up to the final result,
+// the deadline or the reply's size limit, takes echo and unsolicited lines out, resynchronises after a
+// timeout and retries a busy card.
 #ifndef ATCHANNEL_H
 #define ATCHANNEL_H
 
@@ -25,6 +25,11 @@ class AtChannel
 {
 public:
     using Timing = AtTiming;
+
+    // The most a reply may bring, information lines counted as they are kept: a modem that floods them
+    // would otherwise fill memory until the deadline. Past either, the command fails as a timeout does.
+    static const int kMaxReplyLines = 256;
+    static const int kMaxReplyBytes = 64 * 1024;
 
     explicit AtChannel(const AtTiming& timing = AtTiming());
 
