@@ -82,6 +82,8 @@ private slots:
     void decodeText();
     void textAtBufferEdge_data();
     void textAtBufferEdge();
+    void textCleaned_data();
+    void textCleaned();
     void changesState_data();
     void changesState();
 };
@@ -635,6 +637,30 @@ void tst_AtParse::textAtBufferEdge()
     AtMapping::copyText(text, buffer, 8);
     QCOMPARE(QByteArray(buffer, 8), written);
     QCOMPARE(QByteArray(buffer + 8, 2), QByteArray("##"));
+}
+
+void tst_AtParse::textCleaned_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("line break and tab become spaces") << QByteArray("REV\r\nRow\t1") << QByteArray("REV  Row 1");
+    QTest::newRow("escape and DEL become spaces") << QByteArray("a\x1b[1m\x7f") << QByteArray("a [1m ");
+    QTest::newRow("C1 control in UTF-8 becomes a space") << QByteArray("LT4G\xc2\x85M2") << QByteArray("LT4G M2");
+    QTest::newRow("override and isolates removed")
+        << QByteArray("1\xe2\x80\xaegnp\xe2\x81\xa6x\xe2\x81\xa9.exe") << QByteArray("1gnpx.exe");
+    QTest::newRow("other characters stay") << QByteArray("Caf\xc3\xa9 \xe2\x82\xac") << QByteArray("Caf\xc3\xa9 \xe2\x82\xac");
+    // A modem answering in Latin-1 or with broken sequences: only what is sure to be a control goes.
+    QTest::newRow("8-bit bytes that are no UTF-8 stay") << QByteArray("ab\xe9\xff\xe2\x80") << QByteArray("ab\xe9\xff\xe2\x80");
+}
+
+void tst_AtParse::textCleaned()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, written);
+    char buffer[32];
+    std::memset(buffer, '#', sizeof buffer);
+    AtMapping::copyText(text, buffer, int(sizeof buffer));
+    QCOMPARE(QByteArray(buffer, int(strnlen(buffer, sizeof buffer))), written);
 }
 
 void tst_AtParse::changesState_data()

@@ -1,6 +1,8 @@
 // Value conversions between standard AT answers and the device library's records.
 #include "AtMapping.h"
 
+#include "DeviceText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -158,8 +160,10 @@ void AtMapping::copyText(const QByteArray& text, char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return;
-    const int length = std::min(int(text.size()), size);
-    std::memcpy(buffer, text.constData(), size_t(length));
+    // Whatever the modem sent, the plugin gets no line break or direction override of its making.
+    const QByteArray clean = DeviceText::clean(text);
+    const int length = std::min(int(clean.size()), size);
+    std::memcpy(buffer, clean.constData(), size_t(length));
     if (length < size)
         buffer[length] = '\0';
 }
@@ -168,8 +172,9 @@ void AtMapping::copyUtf16(const QString& text, unsigned short* buffer, int units
 {
     if (!buffer || units <= 0)
         return;
-    const int length = std::min(int(text.size()), units);
-    std::memcpy(buffer, text.utf16(), size_t(length) * 2);
+    const QString clean = DeviceText::clean(text);
+    const int length = std::min(int(clean.size()), units);
+    std::memcpy(buffer, clean.utf16(), size_t(length) * 2);
     if (length < units)
         buffer[length] = 0;
 }

@@ -35,7 +35,8 @@ public:
     // Whether +GCAP names a CDMA command set (IS-707 and the like).
     static bool isCdma(const QList<QByteArray>& capabilities);
 
-    // The library's text rule: cut to size bytes, NUL-terminated only when it fits.
+    // The library's text rule: cleaned of control characters and direction overrides (DeviceText), cut
+    // to size bytes, NUL-terminated only when it fits.
     static void copyText(const QByteArray& text, char* buffer, int size);
     static void copyUtf16(const QString& text, unsigned short* buffer, int units);
 };

@@ -1,0 +1,27 @@
+// What a text from a modem or ModemManager may hold once the device library hands it on: no control
+// characters and no bidirectional embeddings, overrides or isolates, and no more than a bounded length.
+// Both real backends use it; the simulated device does not (its profile plays a faulty device as it is).
+#ifndef DEVICETEXT_H
+#define DEVICETEXT_H
+
+#include <QByteArray>
+#include <QString>
+
+namespace DeviceText
+{
+// The longest text taken from ModemManager, in UTF-16 units; the rest is cut off. The library's own
+// buffers are smaller still (256 bytes at most).
+const int kMaxLength = 256;
+
+// A control character (C0, DEL, C1) would start a line or a report row of the peer's making: it becomes
+// a space. An embedding, override or isolate (U+202A..U+202E, U+2066..U+2069) would turn the text around
+// on screen: it is removed. The result is cut to kMaxLength.
+QString clean(const QString& text);
+
+// The same for 8-bit text, read as UTF-8 where it is: the ASCII controls and the C1 controls become
+// spaces, the embeddings, overrides and isolates are removed. Every other byte stays as it is (a modem
+// may answer in another character set) and nothing is cut: the library's buffers bound these texts.
+QByteArray clean(const QByteArray& text);
+}
+
+#endif
