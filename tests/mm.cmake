@@ -21,3 +21,7 @@ set_tests_properties(tst_mmexport PROPERTIES TIMEOUT 240)
 diag_add_test(tst_mmdesktop SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmdesktop.cpp LIBS diag_mmtestbed)
 add_dependencies(tst_mmdesktop diagnostics-host DiagnosisPlugin translations)
 set_tests_properties(tst_mmdesktop PROPERTIES TIMEOUT 240)
+# A hostile ModemManager (python3-dbusmock) on a private bus: the library's bounds and text cleaning.
+diag_add_test(tst_mmhostile SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmhostile.cpp LIBS sdk diag_mmtestbed Qt::DBus)
+add_dependencies(tst_mmhostile diagnostics-host DiagnosisPlugin translations)
+set_tests_properties(tst_mmhostile PROPERTIES TIMEOUT 240)

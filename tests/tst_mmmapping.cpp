@@ -1,9 +1,14 @@
 // ModemManager's values to the device library's: the signal level from dBm (the level must read back as
-// the same dBm the AT backend shows), locks to PIN states, access technologies to
-// ucRAT and the network type, and the 3GPP location text.
+// the same dBm the AT backend shows), locks to PIN states, access technologies to ucRAT and the network
+// type, the 3GPP location text, the measurements a receiver can make, and the cleaning and bounds of
+// what a peer sends.
 #include "MmMapping.h"
+#include "MmValue.h"
 
 #include <QtTest>
+
+#include <cmath>
+#include <limits>
 
 class tst_MmMapping : public QObject
 {
@@ -18,6 +23,10 @@ private slots:
     void accessTechnology();
     void location_data();
     void location();
+    void measured_data();
+    void measured();
+    void plainText_data();
+    void plainText();
 };
 
 void tst_MmMapping::levelFromDbm_data()
@@ -134,6 +143,75 @@ void tst_MmMapping::location()
         return;
     QCOMPARE(out.area(), area);
     QCOMPARE(out.cell, cell);
+}
+
+void tst_MmMapping::measured_data()
+{
+    using Measure = MmMapping::Measure;
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("whole");
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    auto row = [](const char* name, Measure measure, double value, bool known, int whole) {
+        QTest::newRow(name) << int(measure) << value << known << whole;
+    };
+    row("RSCP -95.5 dBm: rounded down", Measure::Rscp, -95.5, true, -96);
+    row("RSCP 1e300", Measure::Rscp, 1e300, false, 0);
+    row("RSRP -inf", Measure::Rsrp, -inf, false, 0);
+    row("RSRP -160 dBm, the floor", Measure::Rsrp, -160.0, true, -160);
+    row("RSRP below the floor", Measure::Rsrp, -160.5, false, 0);
+    row("RSSI 0 dBm, the top", Measure::Rssi, 0.0, true, 0);
+    row("RSSI above the top", Measure::Rssi, 0.5, false, 0);
+    row("Ec/Io NaN", Measure::EcIo, nan, false, 0);
+    row("Ec/Io -40 dB, the floor", Measure::EcIo, -40.0, true, -40);
+    row("Ec/Io -31.5 dB", Measure::EcIo, -31.5, true, -32);
+    row("Ec/Io above 0 dB", Measure::EcIo, 0.5, false, 0);
+    row("RSRQ 3 dB, the top", Measure::Rsrq, 3.0, true, 3);
+    row("RSRQ 1e10", Measure::Rsrq, 1e10, false, 0);
+    row("RSRQ -1e300", Measure::Rsrq, -1e300, false, 0);
+}
+
+void tst_MmMapping::measured()
+{
+    QFETCH(int, measure);
+    QFETCH(double, value);
+    QFETCH(bool, known);
+    QFETCH(int, whole);
+    short result = 12345;
+    QCOMPARE(MmMapping::measured(MmMapping::Measure(measure), value, &result), known);
+    QCOMPARE(int(result), known ? whole : 12345);
+}
+
+void tst_MmMapping::plainText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("plain");
+    const QString face = QString::fromUtf8("\xf0\x9f\x98\x80"); // one character, two UTF-16 units
+    QTest::newRow("line break and escape become spaces")
+        << QVariant(QStringLiteral("REV1\r\nRow\x1b")) << QVariant(QStringLiteral("REV1  Row "));
+    QTest::newRow("C1 control becomes a space") << QVariant(QStringLiteral("LT4G\u0085M2")) << QVariant(QStringLiteral("LT4G M2"));
+    QTest::newRow("override and isolate removed")
+        << QVariant(QStringLiteral("1\u202Egnp\u2067x\u2069.exe")) << QVariant(QStringLiteral("1gnpx.exe"));
+    QTest::newRow("cut to 256") << QVariant(QString(200001, QLatin1Char('N'))) << QVariant(QString(256, QLatin1Char('N')));
+    QTest::newRow("no half character at the cut")
+        << QVariant(QString(255, QLatin1Char('a')) + face) << QVariant(QString(255, QLatin1Char('a')));
+    QStringList numbers;
+    QStringList kept;
+    for (int i = 0; i < 5000; ++i)
+        numbers.append(QStringLiteral("+49\n1"));
+    for (int i = 0; i < MmValue::kMaxEntries; ++i)
+        kept.append(QStringLiteral("+49 1"));
+    QTest::newRow("texts of a list cleaned, the list cut") << QVariant(numbers) << QVariant(kept);
+    QTest::newRow("bytes cut") << QVariant(QByteArray(10000, 'b')) << QVariant(QByteArray(MmValue::kMaxBytes, 'b'));
+}
+
+void tst_MmMapping::plainText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, plain);
+    QCOMPARE(MmValue::plain(value), plain);
 }
 
 QTEST_APPLESS_MAIN(tst_MmMapping)

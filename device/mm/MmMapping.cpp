@@ -41,6 +41,23 @@ short MmMapping::levelFromDbm(double dbm)
     return short(std::floor((dbm + 113.0) / 2.0));
 }
 
+bool MmMapping::measured(Measure measure, double value, short* whole)
+{
+    double low = -160.0;
+    double high = 0.0;
+    if (measure == Measure::EcIo)
+        low = -40.0;
+    if (measure == Measure::Rsrq) {
+        low = -40.0;
+        high = 3.0;
+    }
+    // Also false for NaN, which compares false with everything.
+    if (!(value >= low && value <= high))
+        return false;
+    *whole = short(std::floor(value));
+    return true;
+}
+
 bool MmMapping::pinStatus(unsigned lock, unsigned* status)
 {
     switch (lock) {

@@ -13,6 +13,19 @@ public:
     // 2 dB per step, rounded down to the step's lower edge), from an RSSI in dBm.
     static short levelFromDbm(double dbm);
 
+    // An extended signal value (dBm or dB, a double) in whole units, rounded down, when it lies where a
+    // receiver can measure: received powers (RSSI, RSCP, RSRP) from -160 to 0 dBm, Ec/Io from -40 to
+    // 0 dB, RSRQ from -40 to 3 dB. False for NaN, the infinities and anything beyond: no value at all.
+    enum class Measure
+    {
+        Rssi,
+        Rscp,
+        EcIo,
+        Rsrp,
+        Rsrq
+    };
+    static bool measured(Measure measure, double value, short* whole);
+
     // MMModemLock to the library's PIN status: 1 ready, 2 PIN, 3 PUK, 5 PIN2, 6 PUK2, 7 any other;
     // false for "unknown" (0).
     static bool pinStatus(unsigned lock, unsigned* status);

@@ -580,7 +580,9 @@ int MmModem::rowRssi(RowRssiInfo* pRssi)
     short level = -1;
     for (const char* technology : {"Lte", "Umts", "Gsm", "Cdma", "Evdo"}) {
         double dbm = 0;
-        if (numberOf(modem.signal(QLatin1String(technology)).value(QStringLiteral("rssi")), &dbm)) {
+        short whole = 0;
+        if (numberOf(modem.signal(QLatin1String(technology)).value(QStringLiteral("rssi")), &dbm)
+            && MmMapping::measured(MmMapping::Measure::Rssi, dbm, &whole)) {
             level = MmMapping::levelFromDbm(dbm);
             break;
         }
@@ -606,12 +608,16 @@ int MmModem::signalQuality(SignalQualityInfo* pQuality)
     const QVariantMap umts = modem.signal(QStringLiteral("Umts"));
     double rscp = 0;
     double ecio = 0;
-    // Both or neither: a value the modem does not know must not show as a number.
-    if (!numberOf(umts.value(QStringLiteral("rscp")), &rscp) || !numberOf(umts.value(QStringLiteral("ecio")), &ecio))
+    short rscpDbm = 0;
+    short ecioDb = 0;
+    // Both or neither: a value the modem does not know, or one no receiver measures, must not show as a number.
+    if (!numberOf(umts.value(QStringLiteral("rscp")), &rscp) || !numberOf(umts.value(QStringLiteral("ecio")), &ecio)
+        || !MmMapping::measured(MmMapping::Measure::Rscp, rscp, &rscpDbm)
+        || !MmMapping::measured(MmMapping::Measure::EcIo, ecio, &ecioDb))
         return NotKnown;
     if (pQuality) {
-        pQuality->sRSCP = short(std::floor(rscp));
-        pQuality->sEcIo = short(std::floor(ecio));
+        pQuality->sRSCP = rscpDbm;
+        pQuality->sEcIo = ecioDb;
     }
     return Success;
 }
@@ -628,11 +634,15 @@ int MmModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
     const QVariantMap lte = modem.signal(QStringLiteral("Lte"));
     double rsrp = 0;
     double rsrq = 0;
-    if (!numberOf(lte.value(QStringLiteral("rsrp")), &rsrp) || !numberOf(lte.value(QStringLiteral("rsrq")), &rsrq))
+    short rsrpDbm = 0;
+    short rsrqDb = 0;
+    if (!numberOf(lte.value(QStringLiteral("rsrp")), &rsrp) || !numberOf(lte.value(QStringLiteral("rsrq")), &rsrq)
+        || !MmMapping::measured(MmMapping::Measure::Rsrp, rsrp, &rsrpDbm)
+        || !MmMapping::measured(MmMapping::Measure::Rsrq, rsrq, &rsrqDb))
         return NotKnown;
     if (pQuality) {
-        pQuality->sRSRP = short(std::floor(rsrp));
-        pQuality->sRSRQ = short(std::floor(rsrq));
+        pQuality->sRSRP = rsrpDbm;
+        pQuality->sRSRQ = rsrqDb;
     }
     return Success;
 }
@@ -699,8 +709,12 @@ int MmModem::messageCount(int* pCount, int nStorage)
     if (nStorage != 1 && nStorage != 2)
         return NotAvailable;
     int count = 0;
-    for (const QVariantMap& message : modem.messages())
+    for (const QVariantMap& message : modem.messages()) {
+        // Not read (yet, or beyond what the library reads of a long list): the count would be a guess.
+        if (message.isEmpty())
+            return NotKnown;
         count += message.value(QStringLiteral("Storage")).toInt() == nStorage ? 1 : 0;
+    }
     if (pCount)
         *pCount = count;
     return Success;

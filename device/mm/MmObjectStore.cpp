@@ -28,6 +28,9 @@ const int kCallTimeoutMs = 2000;
 const int kRestoreTimeoutMs = 1000;
 const int kRetryMs = 2000;
 const int kStateEnabled = 6; // MMModemState: enabled and every state after it
+// Of a modem's linked objects, at most this many are read.
+const int kMaxBearers = 16;
+const int kMaxMessages = 1024;
 const unsigned kSignalRateSeconds = 2;
 const int kSignalWaitMs = 1500;
 // The location is not signalled (that would show it to every client on the bus): it is asked for.
@@ -274,6 +277,7 @@ void MmObjectStore::forget()
 {
     m_work.clear();
     m_setUp.clear();
+    m_linkedAsked.clear();
     m_locationAsked.clear();
     m_rateSetBy.clear();
     m_refused.clear();
@@ -313,6 +317,7 @@ void MmObjectStore::readAll()
 void MmObjectStore::readObject(const QString& path, const QString& interface)
 {
     ask(path, kProperties, QStringLiteral("GetAll"), {interface}, [this, path, interface](const QDBusMessage& reply) {
+        m_linkedAsked.remove(path);
         if (succeeded(reply) && !reply.arguments().isEmpty())
             m_work[path][interface] = MmValue::plain(reply.arguments().first()).toMap();
     });
@@ -322,18 +327,19 @@ void MmObjectStore::readLinked(const QString& modemPath)
 {
     const MmInterfaces modem = m_work.value(modemPath);
     const QVariantMap properties = modem.value(kModem);
-    for (const QString& sim : MmValue::paths(properties.value(QStringLiteral("Sim")))) {
-        if (!m_work.value(sim).contains(kSim))
-            readObject(sim, kSim);
-    }
-    for (const QString& bearer : MmValue::paths(properties.value(QStringLiteral("Bearers")))) {
-        if (!m_work.value(bearer).contains(kBearer))
-            readObject(bearer, kBearer);
-    }
-    for (const QString& sms : MmValue::paths(modem.value(kMessaging).value(QStringLiteral("Messages")))) {
-        if (!m_work.value(sms).contains(kSms))
-            readObject(sms, kSms);
-    }
+    // A peer may list thousands: only the first few are read, each asked for once until it answers (or
+    // its call times out), however often the modem changes meanwhile.
+    const auto readFirst = [&](const QVariant& list, int count, const QString& interface) {
+        for (const QString& path : MmValue::paths(list).mid(0, count)) {
+            if (m_work.value(path).contains(interface) || m_linkedAsked.contains(path))
+                continue;
+            m_linkedAsked.insert(path);
+            readObject(path, interface);
+        }
+    };
+    readFirst(properties.value(QStringLiteral("Sim")), 1, kSim);
+    readFirst(properties.value(QStringLiteral("Bearers")), kMaxBearers, kBearer);
+    readFirst(modem.value(kMessaging).value(QStringLiteral("Messages")), kMaxMessages, kSms);
 }
 
 void MmObjectStore::setUpReadings(const QString& modemPath)

@@ -96,6 +96,7 @@ private:
     // Only the store's thread touches these.
     MmObjects m_work;
     QSet<QString> m_setUp;     // modems whose readings were set up
+    QSet<QString> m_linkedAsked; // linked objects asked for and not answered yet
     QSet<QString> m_locationAsked;
     QSet<QString> m_rateSetBy; // modems whose signal refresh rate this store set
     QHash<QString, QString> m_refused;

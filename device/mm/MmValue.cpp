@@ -1,6 +1,8 @@
 // Unpacks D-Bus values once, on the thread that received them, so the stored copies hold no message.
 #include "MmValue.h"
 
+#include "DeviceText.h"
+
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusSignature>
@@ -14,6 +16,16 @@ QVariant fromArgument(const QDBusArgument& argument);
 
 QVariant fromBasic(const QVariant& value)
 {
+    if (value.userType() == QMetaType::QString)
+        return DeviceText::clean(value.toString());
+    if (value.userType() == QMetaType::QStringList) {
+        QStringList texts;
+        for (const QString& text : value.toStringList().mid(0, MmValue::kMaxEntries))
+            texts.append(DeviceText::clean(text));
+        return texts;
+    }
+    if (value.userType() == QMetaType::QByteArray)
+        return value.toByteArray().left(MmValue::kMaxBytes);
     if (value.userType() == qMetaTypeId<QDBusObjectPath>())
         return value.value<QDBusObjectPath>().path();
     if (value.userType() == qMetaTypeId<QDBusSignature>())
@@ -34,8 +46,13 @@ QVariant fromArgument(const QDBusArgument& argument)
     case QDBusArgument::ArrayType: {
         QVariantList list;
         argument.beginArray();
-        while (!argument.atEnd())
-            list.append(fromArgument(argument));
+        // The entries past the limit are still read through, unconverted, to reach the array's end.
+        while (!argument.atEnd()) {
+            if (list.size() < MmValue::kMaxEntries)
+                list.append(fromArgument(argument));
+            else
+                (void)argument.asVariant();
+        }
         argument.endArray();
         return list;
     }
@@ -53,7 +70,9 @@ QVariant fromArgument(const QDBusArgument& argument)
         while (!argument.atEnd()) {
             argument.beginMapEntry();
             const QString key = fromArgument(argument).toString();
-            map.insert(key, fromArgument(argument));
+            const QVariant entry = fromArgument(argument);
+            if (map.size() < MmValue::kMaxEntries)
+                map.insert(key, entry);
             argument.endMapEntry();
         }
         argument.endMap();
@@ -72,7 +91,7 @@ QVariant MmValue::plain(const QVariant& value)
         return plainMap(value.toMap());
     if (value.userType() == QMetaType::QVariantList) {
         QVariantList list;
-        for (const QVariant& item : value.toList())
+        for (const QVariant& item : value.toList().mid(0, kMaxEntries))
             list.append(plain(item));
         return list;
     }
@@ -82,7 +101,7 @@ QVariant MmValue::plain(const QVariant& value)
 QVariantMap MmValue::plainMap(const QVariantMap& map)
 {
     QVariantMap result;
-    for (auto it = map.begin(); it != map.end(); ++it)
+    for (auto it = map.begin(); it != map.end() && result.size() < kMaxEntries; ++it)
         result.insert(it.key(), plain(it.value()));
     return result;
 }

@@ -15,8 +15,13 @@ using MmObjects = QHash<QString, MmInterfaces>;
 class MmValue
 {
 public:
+    // A peer may send anything: no array or dictionary keeps more entries than this, and no byte array
+    // more bytes. Texts are cleaned and cut as DeviceText says.
+    static const int kMaxEntries = 4096;
+    static const int kMaxBytes = 4096;
+
     // Structs and arrays become QVariantList, dictionaries QVariantMap (keys as text), object paths
-    // and signatures QString; basic values stay as they are.
+    // and signatures QString; texts are cleaned and cut (DeviceText); basic values stay as they are.
     static QVariant plain(const QVariant& value);
     static QVariantMap plainMap(const QVariantMap& map);
     // a{sa{sv}} as InterfacesAdded and GetManagedObjects carry it.
