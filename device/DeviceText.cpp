@@ -39,26 +39,7 @@ int sequenceAt(const QByteArray& text, int at, uint* code)
     return 0;
 }
 
-} // namespace
-
-QString DeviceText::clean(const QString& text)
-{
-    QString result;
-    result.reserve(std::min(int(text.size()), kMaxLength));
-    for (const QChar c : text) {
-        if (result.size() >= kMaxLength)
-            break;
-        if (isDirectionFormat(c.unicode()))
-            continue;
-        result.append(isControl(c.unicode()) ? QLatin1Char(' ') : c);
-    }
-    // A cut through a surrogate pair would leave half a character.
-    if (!result.isEmpty() && result.at(result.size() - 1).isHighSurrogate())
-        result.chop(1);
-    return result;
-}
-
-QByteArray DeviceText::clean(const QByteArray& text)
+QByteArray cleanOnce(const QByteArray& text)
 {
     QByteArray result;
     result.reserve(text.size());
@@ -80,6 +61,37 @@ QByteArray DeviceText::clean(const QByteArray& text)
         const int kept = length > 0 ? length : 1;
         result.append(text.constData() + at, kept);
         at += kept;
+    }
+    return result;
+}
+
+} // namespace
+
+QString DeviceText::clean(const QString& text)
+{
+    QString result;
+    result.reserve(std::min(int(text.size()), kMaxLength));
+    for (const QChar c : text) {
+        if (result.size() >= kMaxLength)
+            break;
+        if (isDirectionFormat(c.unicode()))
+            continue;
+        result.append(isControl(c.unicode()) ? QLatin1Char(' ') : c);
+    }
+    // A cut through a surrogate pair would leave half a character.
+    if (!result.isEmpty() && result.at(result.size() - 1).isHighSurrogate())
+        result.chop(1);
+    return result;
+}
+
+QByteArray DeviceText::clean(const QByteArray& text)
+{
+    // A removal can join the bytes around it into a sequence removed in turn: E2 [E2 80 AE] 80 AE.
+    QByteArray before = text;
+    QByteArray result = cleanOnce(before);
+    while (result.size() != before.size()) {
+        before = result;
+        result = cleanOnce(before);
     }
     return result;
 }

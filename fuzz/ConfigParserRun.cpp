@@ -23,6 +23,8 @@ void inspectCollections(DiagnosticsConfigParse* parse)
     for (const TabDetails& tab : *tabs) {
         if (!tab.pItemList)
             FuzzEnvironment::fail("a loaded tab has no item list");
+        if (tab.pItemList->size() > DiagnosticsConfigParse::kMaxItemsPerTab)
+            FuzzEnvironment::fail("a tab holds more rows than a tab may keep");
     }
     const QHash<QString, QString>* customization = parse->GetDeviceCustomizationInformation();
     if (customization->size() > 1 || (customization->size() == 1 && !customization->contains("simmsgprompt")))

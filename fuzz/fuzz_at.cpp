@@ -1,11 +1,14 @@
 // Fuzz target: arbitrary bytes as what a modem sends on its AT port (a USB device can send anything).
 // The first line of an input is the command in flight ("AT+CREG?"), the rest the port's bytes: they go
 // through the line splitter, the echo and unsolicited-line filter, the final result classifier, the
-// field splitter and every reply parser, as the channel and the device library take a reply apart.
+// field splitter and every reply parser, as the channel and the device library take a reply apart
+// (within the channel's reply limit), and the copy of every line and field into a caller's buffer.
 #include "FuzzEnvironment.h"
 
+#include "AtChannel.h"
 #include "AtFields.h"
 #include "AtLineSplitter.h"
+#include "AtMapping.h"
 #include "AtReplyParser.h"
 #include "AtResultCode.h"
 #include "AtUrcFilter.h"
@@ -15,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -55,6 +59,34 @@ Lines splitInPieces(const QByteArray& stream)
     return lines;
 }
 
+// What the library writes into a caller's buffer holds no control character and no direction
+// override of the modem's making, however the bytes are read: as UTF-8 or as the modem's 8-bit set.
+void checkCopiedText(const QByteArray& text)
+{
+    char buffer[128];
+    AtMapping::copyText(text, buffer, int(sizeof buffer));
+    const QByteArray copied(buffer, int(strnlen(buffer, sizeof buffer)));
+    for (int i = 0; i < copied.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(copied.at(i));
+        const auto next = i + 1 < copied.size() ? static_cast<unsigned char>(copied.at(i + 1)) : 0u;
+        const auto third = i + 2 < copied.size() ? static_cast<unsigned char>(copied.at(i + 2)) : 0u;
+        if (byte < 0x20 || byte == 0x7f)
+            FuzzEnvironment::fail("a copied text holds an ASCII control character");
+        if (byte == 0xc2 && next >= 0x80 && next <= 0x9f)
+            FuzzEnvironment::fail("a copied text holds a C1 control character");
+        if (byte == 0xe2 && ((next == 0x80 && third >= 0xaa && third <= 0xae) || (next == 0x81 && third >= 0xa6 && third <= 0xa9)))
+            FuzzEnvironment::fail("a copied text holds a direction override or isolate");
+    }
+    unsigned short units[64];
+    AtMapping::copyUtf16(AtMapping::decodeText(text, "UCS2"), units, 64);
+    for (int i = 0; i < 64 && units[i] != 0; ++i) {
+        const unsigned unit = units[i];
+        if (unit < 0x20 || (unit >= 0x7f && unit <= 0x9f) || (unit >= 0x202a && unit <= 0x202e)
+            || (unit >= 0x2066 && unit <= 0x2069))
+            FuzzEnvironment::fail("a copied UTF-16 text holds a control character or a direction override");
+    }
+}
+
 void readFields(const QByteArray& line)
 {
     const AtFields fields = AtFields::parse(line);
@@ -69,6 +101,9 @@ void readFields(const QByteArray& line)
     }
     AtResultCode::cmeCodeForText(line);
     AtResultCode::cmsCodeForText(line);
+    checkCopiedText(line);
+    if (fields.count() > 0)
+        checkCopiedText(fields.text(0));
 }
 
 // Every parser on the lines of one reply, as the device library would ask for them.
@@ -116,24 +151,35 @@ void parseReply(const Lines& lines, const QByteArray& command)
 
 // The lines as the channel sorts them: a final result ends one reply and the lines after it make the
 // next; echo before the reply's first line is dropped, unsolicited lines are kept apart.
+// A reply past the channel's limit fails as a timeout does: no parser ever sees it.
 void takeApart(const Lines& lines, const QByteArray& command)
 {
     Lines reply;
+    int replyBytes = 0;
+    bool overflowed = false;
     for (const QByteArray& line : lines) {
         readFields(line);
         if (AtResultCode::classify(line).kind != AtResultCode::Kind::None) {
-            parseReply(reply, command);
+            if (!overflowed)
+                parseReply(reply, command);
             reply.clear();
+            replyBytes = 0;
+            overflowed = false;
         } else if (reply.isEmpty() && AtUrcFilter::isEcho(line, command)) {
             continue;
         } else if (AtUrcFilter::isUnsolicited(line, command)) {
             // A registration report arrives unsolicited and is read with the same parser.
             parseReply({line}, command);
-        } else {
+        } else if (!overflowed) {
             reply.append(line);
+            replyBytes += line.size();
+            overflowed = reply.size() > AtChannel::kMaxReplyLines || replyBytes > AtChannel::kMaxReplyBytes;
+            if (overflowed)
+                reply.clear();
         }
     }
-    parseReply(reply, command);
+    if (!overflowed)
+        parseReply(reply, command);
 }
 }
 

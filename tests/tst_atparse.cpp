@@ -648,6 +648,8 @@ void tst_AtParse::textCleaned_data()
     QTest::newRow("C1 control in UTF-8 becomes a space") << QByteArray("LT4G\xc2\x85M2") << QByteArray("LT4G M2");
     QTest::newRow("override and isolates removed")
         << QByteArray("1\xe2\x80\xaegnp\xe2\x81\xa6x\xe2\x81\xa9.exe") << QByteArray("1gnpx.exe");
+    QTest::newRow("override made of the bytes around a removed one")
+        << QByteArray("a\xe2\xe2\x80\xae\x80\xae" "b") << QByteArray("ab");
     QTest::newRow("other characters stay") << QByteArray("Caf\xc3\xa9 \xe2\x82\xac") << QByteArray("Caf\xc3\xa9 \xe2\x82\xac");
     // A modem answering in Latin-1 or with broken sequences: only what is sure to be a control goes.
     QTest::newRow("8-bit bytes that are no UTF-8 stay") << QByteArray("ab\xe9\xff\xe2\x80") << QByteArray("ab\xe9\xff\xe2\x80");

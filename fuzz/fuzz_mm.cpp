@@ -1,0 +1,100 @@
+// Fuzz target: arbitrary bytes as what a ModemManager peer may send, in the three shapes the library
+// bounds: the bytes as UTF-16 text and as a list of texts (cleaned and cut as they are stored), as 8-bit
+// text (cleaned as the AT backend's), and every eight bytes as a measurement in dBm or dB (a number
+// outside what a receiver measures, NaN and the infinities included, must give no value at all).
+#include "FuzzEnvironment.h"
+
+#include "DeviceText.h"
+#include "MmMapping.h"
+#include "MmValue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+
+bool isUnsafe(uint code)
+{
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || (code >= 0x202a && code <= 0x202e)
+           || (code >= 0x2066 && code <= 0x2069);
+}
+
+void checkText(const QString& text)
+{
+    if (text.size() > DeviceText::kMaxLength)
+        FuzzEnvironment::fail("a cleaned text is longer than the limit");
+    for (const QChar c : text) {
+        if (isUnsafe(c.unicode()))
+            FuzzEnvironment::fail("a cleaned text holds a control character or a direction override");
+    }
+    if (!text.isEmpty() && text.at(text.size() - 1).isHighSurrogate())
+        FuzzEnvironment::fail("a cleaned text ends in half a character");
+}
+
+void checkBytes(const QByteArray& bytes)
+{
+    const QByteArray clean = DeviceText::clean(bytes);
+    const QString read = QString::fromUtf8(clean);
+    for (const QChar c : read) {
+        if (isUnsafe(c.unicode()))
+            FuzzEnvironment::fail("cleaned bytes read as UTF-8 hold a control character or a direction override");
+    }
+    if (DeviceText::clean(clean) != clean)
+        FuzzEnvironment::fail("cleaning cleaned bytes changed them");
+}
+
+void checkMeasurements(const QByteArray& bytes)
+{
+    using Measure = MmMapping::Measure;
+    for (int at = 0; at + 8 <= bytes.size(); at += 8) {
+        double value = 0;
+        std::memcpy(&value, bytes.constData() + at, sizeof value);
+        for (const Measure measure : {Measure::Rssi, Measure::Rscp, Measure::EcIo, Measure::Rsrp, Measure::Rsrq}) {
+            short whole = 0;
+            if (!MmMapping::measured(measure, value, &whole))
+                continue;
+            if (!std::isfinite(value) || whole < -160 || whole > 3 || double(whole) > value || double(whole) + 1 <= value)
+                FuzzEnvironment::fail("a measurement gave a value no receiver measures");
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzEnvironment::start(argc && *argc > 0 ? (*argv)[0] : nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
+    QString text;
+    for (int at = 0; at + 1 < bytes.size(); at += 2)
+        text.append(QChar(ushort(uchar(bytes.at(at)) | (uchar(bytes.at(at + 1)) << 8))));
+
+    const QVariant stored = MmValue::plain(QVariant(text));
+    if (stored.userType() != QMetaType::QString || stored.toString() != DeviceText::clean(text))
+        FuzzEnvironment::fail("a stored text is not the cleaned text");
+    checkText(stored.toString());
+
+    const QVariant list = MmValue::plain(QVariant(text.split(QLatin1Char('\n'))));
+    const QStringList texts = list.toStringList();
+    if (texts.size() > MmValue::kMaxEntries)
+        FuzzEnvironment::fail("a stored list is longer than the limit");
+    for (const QString& entry : texts)
+        checkText(entry);
+
+    checkBytes(bytes);
+    checkMeasurements(bytes);
+    return 0;
+}
