@@ -1,5 +1,5 @@
 // Fuzz target: arbitrary bytes as what a ModemManager peer may send, in the three shapes the library
-// bounds: the bytes as UTF-16 text and as a list of texts (cleaned and cut as they are stored), as 8-bit
+// bounds: the bytes as UTF-8 text and as a list of texts (cleaned and cut as they are stored), as 8-bit
 // text (cleaned as the AT backend's), and every eight bytes as a measurement in dBm or dB (a number
 // outside what a receiver measures, NaN and the infinities included, must give no value at all).
 #include "FuzzEnvironment.h"
@@ -78,9 +78,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
-    QString text;
-    for (int at = 0; at + 1 < bytes.size(); at += 2)
-        text.append(QChar(ushort(uchar(bytes.at(at)) | (uchar(bytes.at(at + 1)) << 8))));
+    // D-Bus carries its strings as UTF-8 (a bus refuses anything else), so a peer's text is the bytes' reading.
+    const QString text = QString::fromUtf8(bytes);
 
     const QVariant stored = MmValue::plain(QVariant(text));
     if (stored.userType() != QMetaType::QString || stored.toString() != DeviceText::clean(text))
