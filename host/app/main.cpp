@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
-#include <QTextCodec>
 
 #include <cstdio>
 
@@ -37,8 +36,8 @@ int main(int argc, char* argv[])
         // other bytes, and an export would write a file of another name.
         if (text.toLocal8Bit() != bytes) {
             return HostSession::report(HostSession::StatusBadInput,
-                                       QStringLiteral("argument '%1' is not valid text in the local encoding (%2)")
-                                           .arg(escaped(bytes), QLatin1String(QTextCodec::codecForLocale()->name())));
+                                       QStringLiteral("argument '%1' is not valid text in the local encoding")
+                                           .arg(escaped(bytes)));
         }
         arguments.append(text);
     }
