@@ -1,13 +1,17 @@
 // diagnostics-host through ModemManager as on a desktop: the system bus with polkitd deciding who may
 // do what. Root is authorised and sees the modem's values; an account without a session is refused
 // the signal set-up and the location: those rows are Unknown (never derived from the quality percent)
-// and one line on standard error names the values and the authorisation refused.
+// and one line on standard error names the values and the authorisation refused; the report for
+// scripts gives those rows that reason.
 #include "HostExport.h"
 #include "MmTestBed.h"
 #include "OtherAccount.h"
 
 #include <QtTest>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <memory>
@@ -31,8 +35,13 @@ private slots:
     void cleanupTestCase();
     void exportAs_data();
     void exportAs();
+    void reasonsForScripts_data();
+    void reasonsForScripts();
 
 private:
+    // Runs an export as root or as the account without a session; its standard error.
+    QByteArray runExport(bool unprivileged, const QStringList& extra, const QString& out);
+
     std::unique_ptr<MmTestBed> m_bed;
 };
 
@@ -71,24 +80,18 @@ void tst_MmDesktop::exportAs_data()
                       "session or a polkit rule allows it; see diagnostics-host(1))\n");
 }
 
-void tst_MmDesktop::exportAs()
+QByteArray tst_MmDesktop::runExport(bool unprivileged, const QStringList& extra, const QString& out)
 {
-    QFETCH(bool, unprivileged);
-    QFETCH(QString, golden);
-    QFETCH(QByteArray, said);
-    const QString folder = m_bed->sharedFolder();
-    const QString out = folder + QStringLiteral("/export.txt");
-    QFile::remove(out);
-
     // The test's own environment (the sanitizers' settings included), less what is root's alone.
     QProcessEnvironment environment = m_bed->environment();
     for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT",
                              "DIAG_MM_BUS", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), folder);
-    const QStringList arguments{QStringLiteral("--modem"), QStringLiteral("mm"), QStringLiteral("--lang"),
-                                QStringLiteral("en"), QStringLiteral("--export"), out};
+    environment.insert(QStringLiteral("HOME"), m_bed->sharedFolder());
+    const QStringList arguments = QStringList{QStringLiteral("--modem"), QStringLiteral("mm"), QStringLiteral("--lang"),
+                                              QStringLiteral("en")}
+                                  + extra + QStringList{QStringLiteral("--export"), out};
     QProcess process;
     if (unprivileged) {
         process.start(QStringLiteral("runuser"), OtherAccount::runuserArguments(environment, HostExport::program(), arguments));
@@ -96,12 +99,55 @@ void tst_MmDesktop::exportAs()
         process.setProcessEnvironment(environment);
         process.start(HostExport::program(), arguments);
     }
-    QVERIFY(process.waitForStarted(10000));
-    QVERIFY(process.waitForFinished(60000));
+    if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
+        return "the host did not finish";
     const QByteArray errors = process.readAllStandardError();
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, errors.constData());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return "the host failed: " + errors;
+    return errors;
+}
+
+void tst_MmDesktop::exportAs()
+{
+    QFETCH(bool, unprivileged);
+    QFETCH(QString, golden);
+    QFETCH(QByteArray, said);
+    const QString out = m_bed->sharedFolder() + QStringLiteral("/export.txt");
+    QFile::remove(out);
+    const QByteArray errors = runExport(unprivileged, {}, out);
+    QVERIFY2(!errors.startsWith("the host "), errors.constData());
     HostExport::compareWithGolden(out, golden);
     QCOMPARE(errors, said);
+}
+
+void tst_MmDesktop::reasonsForScripts_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("RSSI") << "RSSI" << "not-authorised";
+    QTest::newRow("RSRP") << "RSRP" << "not-authorised";
+    QTest::newRow("RSCP, a 3G value on LTE") << "RSCP" << "other-technology";
+}
+
+void tst_MmDesktop::reasonsForScripts()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, reason);
+    const QString out = m_bed->sharedFolder() + QStringLiteral("/report.json");
+    QFile::remove(out);
+    const QByteArray errors = runExport(true, {QStringLiteral("--format"), QStringLiteral("json")}, out);
+    QVERIFY2(!errors.startsWith("the host "), errors.constData());
+    const QJsonObject report = QJsonDocument::fromJson(HostExport::readAll(out)).object();
+    QJsonObject found;
+    for (const QJsonValue& section : report.value(QStringLiteral("sections")).toArray()) {
+        for (const QJsonValue& entry : section.toObject().value(QStringLiteral("rows")).toArray()) {
+            if (entry.toObject().value(QStringLiteral("name")).toString() == row)
+                found = entry.toObject();
+        }
+    }
+    QVERIFY2(!found.isEmpty(), qPrintable(row));
+    QCOMPARE(found.value(QStringLiteral("reason")).toString(), reason);
 }
 
 QTEST_GUILESS_MAIN(tst_MmDesktop)

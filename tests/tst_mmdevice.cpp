@@ -175,6 +175,8 @@ private slots:
     void values();
     void whatModemManagerCannotAnswer_data();
     void whatModemManagerCannotAnswer();
+    void whyAValueIsMissing_data();
+    void whyAValueIsMissing();
     void answersWhileTheDaemonIsFrozen();
     void followsTheModemsReport();
     void lastListenerPutsTheRateBack();
@@ -321,6 +323,32 @@ void tst_MmDevice::whatModemManagerCannotAnswer()
     QCOMPARE(call(), QByteArray("failed|untouched"));
 }
 
+void tst_MmDevice::whyAValueIsMissing_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<int>("reason");
+    QTest::addRow("RSCP and Ec/Io on LTE") << Call([] {
+        SignalQualityInfo quality{0, 0};
+        return result(KORA_NetSrv_GetSignalQuality(&quality));
+    }) << int(KORA_REASON_OTHER_TECHNOLOGY);
+    // ModemManager measures no RSSI on LTE; that is no question of authorisation or technology.
+    QTest::addRow("RSSI on LTE") << Call([] {
+        RowRssiInfo rssi{0, 0};
+        return result(KORA_NetSrv_GetRowRSSI(&rssi));
+    }) << int(KORA_REASON_NO_ANSWER);
+}
+
+void tst_MmDevice::whyAValueIsMissing()
+{
+    QVERIFY(m_enabled);
+    QFETCH(Call, call);
+    QFETCH(int, reason);
+    QCOMPARE(call(), QByteArray("5:"));
+    int given = -1;
+    QCOMPARE(KORA_DevSrv_TakeFailureReason(&given), 0);
+    QCOMPARE(given, reason);
+}
+
 void tst_MmDevice::answersWhileTheDaemonIsFrozen()
 {
     QVERIFY(m_enabled);
@@ -374,6 +402,9 @@ void tst_MmDevice::disabledModemMeasuresNothing()
     QCOMPARE(code, 0);
     // ModemManager keeps the last signal and cell of a disabled modem: they are not this moment's.
     QTRY_COMPARE_WITH_TIMEOUT(lteSignal(), QByteArray("5:0|0"), 10000);
+    int reason = KORA_REASON_NONE;
+    QCOMPARE(KORA_DevSrv_TakeFailureReason(&reason), 0);
+    QCOMPARE(reason, int(KORA_REASON_MODEM_DISABLED));
     const QByteArray registration = lacAndCell();
     QVERIFY2(registration.endsWith("||"), registration.constData());
 }

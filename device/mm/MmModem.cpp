@@ -2,6 +2,7 @@
 // talks to D-Bus: only the very first one waits, once, for the store's first reading.
 #include "MmModem.h"
 
+#include "CallFailure.h"
 #include "DeviceLog.h"
 #include "MmMapping.h"
 #include "MmNames.h"
@@ -27,6 +28,9 @@ const int kFirstReadingMs = 3000;
 const short kBerNotKnown = 99;
 const int kLocationKey3gpp = 1;
 const int kStateEnabled = 6; // MMModemState: enabled, and searching, registered, connected ...
+const int kStateDisabled = 3;
+const int kStateDisabling = 4;
+const unsigned kAccessUmtsAll = (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8) | (1u << 9); // UMTS .. HSPA+
 const unsigned kAccess5gnr = 1u << 15;
 const int kNrTacDigits = 6;
 
@@ -64,6 +68,13 @@ QString modemList(const MmObjectStore::Reading& reading)
     if (modems.isEmpty())
         return QStringLiteral("it manages none");
     return QStringLiteral("it has ") + QStringList(modems.values()).join(QStringLiteral(", "));
+}
+
+// The code of a value that is not there, with the reason the caller may ask for.
+int notKnownBecause(int reason)
+{
+    CallFailure::explain(reason);
+    return NotKnown;
 }
 
 // The library's text rule: cut to size bytes, NUL-terminated only when it fits.
@@ -158,6 +169,19 @@ public:
 
     // Whether what the modem last measured still holds: a modem that is not enabled keeps its old
     // signal and cell, and a quality not recent (after a restart, say) is not this moment's.
+    // Why a signal value is not there, for the caller that asks (KORA_DevSrv_TakeFailureReason):
+    // otherTechnology when the value belongs to a technology the modem is not on.
+    int missingSignalBecause(bool otherTechnology) const
+    {
+        const int state = get(kModem, QStringLiteral("State")).toInt();
+        if (state == kStateDisabled || state == kStateDisabling)
+            return KORA_REASON_MODEM_DISABLED;
+        if (otherTechnology)
+            return KORA_REASON_OTHER_TECHNOLOGY;
+        return m_reading.refused.contains(kSignal) ? KORA_REASON_NOT_AUTHORISED : KORA_REASON_NO_ANSWER;
+    }
+    unsigned technologies() const { return number(kModem, QStringLiteral("AccessTechnologies")); }
+
     bool measuring() const
     {
         const QVariantList quality = get(kModem, QStringLiteral("SignalQuality")).toList();
@@ -574,7 +598,7 @@ int MmModem::rowRssi(RowRssiInfo* pRssi)
     if (!modem.present())
         return NoAnswer;
     if (!modem.measuring())
-        return NotKnown;
+        return notKnownBecause(modem.missingSignalBecause(false));
     // Only a measured RSSI: the quality percent may come from another indicator altogether and gives
     // no level.
     short level = -1;
@@ -588,7 +612,7 @@ int MmModem::rowRssi(RowRssiInfo* pRssi)
         }
     }
     if (level < 0)
-        return NotKnown;
+        return notKnownBecause(modem.missingSignalBecause(false));
     if (pRssi) {
         pRssi->sRSSI = level;
         pRssi->sQuality = kBerNotKnown; // ModemManager reports no bit error rate
@@ -603,8 +627,9 @@ int MmModem::signalQuality(SignalQualityInfo* pQuality)
         return NoAnswer;
     if (!modem.has(kSignal))
         return NotAvailable;
+    const bool otherTechnology = (modem.technologies() & kAccessUmtsAll) == 0 && modem.technologies() != 0;
     if (!modem.measuring())
-        return NotKnown;
+        return notKnownBecause(modem.missingSignalBecause(otherTechnology));
     const QVariantMap umts = modem.signal(QStringLiteral("Umts"));
     double rscp = 0;
     double ecio = 0;
@@ -614,7 +639,7 @@ int MmModem::signalQuality(SignalQualityInfo* pQuality)
     if (!numberOf(umts.value(QStringLiteral("rscp")), &rscp) || !numberOf(umts.value(QStringLiteral("ecio")), &ecio)
         || !MmMapping::measured(MmMapping::Measure::Rscp, rscp, &rscpDbm)
         || !MmMapping::measured(MmMapping::Measure::EcIo, ecio, &ecioDb))
-        return NotKnown;
+        return notKnownBecause(modem.missingSignalBecause(otherTechnology));
     if (pQuality) {
         pQuality->sRSCP = rscpDbm;
         pQuality->sEcIo = ecioDb;
@@ -629,8 +654,9 @@ int MmModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
         return NoAnswer;
     if (!modem.has(kSignal))
         return NotAvailable;
+    const bool otherTechnology = !MmMapping::isLte(modem.technologies()) && modem.technologies() != 0;
     if (!modem.measuring())
-        return NotKnown;
+        return notKnownBecause(modem.missingSignalBecause(otherTechnology));
     const QVariantMap lte = modem.signal(QStringLiteral("Lte"));
     double rsrp = 0;
     double rsrq = 0;
@@ -639,7 +665,7 @@ int MmModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
     if (!numberOf(lte.value(QStringLiteral("rsrp")), &rsrp) || !numberOf(lte.value(QStringLiteral("rsrq")), &rsrq)
         || !MmMapping::measured(MmMapping::Measure::Rsrp, rsrp, &rsrpDbm)
         || !MmMapping::measured(MmMapping::Measure::Rsrq, rsrq, &rsrqDb))
-        return NotKnown;
+        return notKnownBecause(modem.missingSignalBecause(otherTechnology));
     if (pQuality) {
         pQuality->sRSRP = rsrpDbm;
         pQuality->sRSRQ = rsrqDb;
