@@ -2,8 +2,11 @@
 // calls of each row, in row order), against the simulated modem with 20 ms reply latency. Without the
 // library's reading: the AT round trips and wall time of the first load and of later Refreshes. With it:
 // the Refresh's wall time and slowest call, which wait on nothing, and the round trips of one pass of
-// the reading.
+// the reading. Then, with the shipped settings, the fault drill: the longest wait of any call after the
+// first page was read, while the modem misbehaves in each way, and the first page's wall time at 300 ms
+// a reply.
 //   diag-bench-at [LATENCY_MS] [REPETITIONS]
+#include "ModemDrill.h"
 #include "ModemSim.h"
 #include "SimDevice.h"
 #include "host/kora_sdk.h"
@@ -201,6 +204,40 @@ bool run(bool reading, int latencyMs, int repetitions)
     return true;
 }
 
+// One fresh modem per fault: its first page read as the dialog opens, then the fault and the recovery.
+bool drill()
+{
+    qunsetenv("DIAG_AT_READING_MS");
+    qunsetenv("DIAG_AT_REUSE_MS");
+    const QString script = QStringLiteral(DIAG_AT_DATA_DIR "/lte-modem.json");
+    std::printf("\nFault drill, shipped settings, 20 ms reply latency: 2 s of the fault, 2 s after it, every page "
+                "read each 50 ms\n");
+    std::printf("%-16s  %16s  %6s  %s\n", "fault", "longest wait ms", "pages", "call");
+    const ModemDrill::Fault faults[] = {ModemDrill::Fault::None,      ModemDrill::Fault::Garbage,
+                                        ModemDrill::Fault::StalledLine, ModemDrill::Fault::HangUp,
+                                        ModemDrill::Fault::Flood,     ModemDrill::Fault::Reconnect,
+                                        ModemDrill::Fault::SlowReplies};
+    QString error;
+    for (ModemDrill::Fault fault : faults) {
+        ModemDrill run(script);
+        if (!run.start(20, &error)) {
+            std::fprintf(stderr, "diag-bench-at: %s\n", error.toLocal8Bit().constData());
+            return false;
+        }
+        run.firstPage();
+        const ModemDrill::Figures figures = run.drive(fault, 2000, 2000);
+        std::printf("%-16s  %16.1f  %6d  %s\n", ModemDrill::name(fault), figures.longestMs, figures.pages,
+                    figures.longestCall.constData());
+    }
+    ModemDrill slow(script);
+    if (!slow.start(300, &error)) {
+        std::fprintf(stderr, "diag-bench-at: %s\n", error.toLocal8Bit().constData());
+        return false;
+    }
+    std::printf("first page at 300 ms a reply: %.0f ms\n", slow.firstPage());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -213,7 +250,7 @@ int main(int argc, char* argv[])
                 latencyMs, repetitions);
     std::printf("%-8s  %-22s  %11s  %8s  %12s  %15s\n", "reading", "what", "round trips", "distinct", "wall ms",
                 "slowest call ms");
-    if (!run(false, latencyMs, repetitions) || !run(true, latencyMs, repetitions))
+    if (!run(false, latencyMs, repetitions) || !run(true, latencyMs, repetitions) || !drill())
         return 1;
     return 0;
 }

@@ -8,3 +8,7 @@ target_link_libraries(diag_modemsim PUBLIC Threads::Threads)
 
 add_executable(diag-modemsim ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(diag-modemsim PRIVATE diag_modemsim)
+
+# The fault drill over the device library's calls: the AT fault test and diag-bench-at use it.
+add_library(diag_modemdrill STATIC ${CMAKE_CURRENT_LIST_DIR}/ModemDrill.cpp ${CMAKE_CURRENT_LIST_DIR}/ModemDrill.h)
+target_link_libraries(diag_modemdrill PUBLIC diag_modemsim sdk_testhooks sdk_hostanswers)
