@@ -40,6 +40,7 @@ private slots:
 
     void reply_data();
     void reply();
+    void initialiseTurnsEchoOffAndReadsCharset_data();
     void initialiseTurnsEchoOffAndReadsCharset();
     void lateReplyIsNeverTakenAsNextAnswer_data();
     void lateReplyIsNeverTakenAsNextAnswer();
@@ -142,15 +143,32 @@ void tst_AtChannel::reply()
     QCOMPARE(reply.unsolicited, unsolicited);
 }
 
+void tst_AtChannel::initialiseTurnsEchoOffAndReadsCharset_data()
+{
+    QTest::addColumn<bool>("combined"); // the modem takes several commands on a line
+    QTest::addColumn<bool>("cmee");     // the modem takes +CMEE
+    QTest::addColumn<Lines>("sent");
+    const QByteArray together = "ATE0V1+CMEE=1;+CSCS?";
+    QTest::newRow("one line") << true << true << Lines{together};
+    QTest::newRow("one command a line") << false << true << Lines{together, "ATE0", "ATV1", "AT+CMEE=1", "AT+CSCS?"};
+    // The line fails on +CMEE: the rest must still be set, one by one.
+    QTest::newRow("no +CMEE") << true << false << Lines{together, "ATE0", "ATV1", "AT+CMEE=1", "AT+CSCS?"};
+}
+
 void tst_AtChannel::initialiseTurnsEchoOffAndReadsCharset()
 {
+    QFETCH(bool, combined);
+    QFETCH(bool, cmee);
+    QFETCH(Lines, sent);
+    m_sim->setCombinedLines(combined);
+    m_sim->setRefuseCmee(!cmee);
     m_sim->setReply("AT+CSCS?", {"+CSCS: \"UCS2\"", "OK"});
     QVERIFY(openChannel());
     QVERIFY(m_channel->initialise());
     QCOMPARE(m_channel->characterSet(), QByteArray("UCS2"));
     QVERIFY(!m_sim->echo());
-    QCOMPARE(m_sim->cmeeMode(), 1);
-    QCOMPARE(m_sim->received(), (Lines{"ATE0", "ATV1", "AT+CMEE=1", "AT+CSCS?"}));
+    QCOMPARE(m_sim->cmeeMode(), cmee ? 1 : 0);
+    QCOMPARE(m_sim->received(), sent);
 }
 
 void tst_AtChannel::lateReplyIsNeverTakenAsNextAnswer_data()

@@ -1,9 +1,10 @@
-// The device library in modem mode: every KORA_ function against the simulated modem, what standard AT
-// commands cannot give, the answer reuse window and what a state change drops from it, memories given
-// back after a count, a modem that refuses +CMEE and answers late, the long operator name, the reading
-// kept on the library's thread (every value answered from it while the modem is silent, report mode 2,
-// fresh values, one round trip per command and pass), the device events 6000 and 6601 on the library's
-// own thread, the host plugins' answers under a modem, and the call trace whatever the backend.
+// The device library in modem mode: every KORA_ function against the simulated modem (on combined
+// command lines and on a modem that takes one command a line), what standard AT commands cannot give, a
+// report mode change as a request that reads again what it changes, memories given back after a count,
+// a modem that refuses +CMEE and answers late, the long operator name, the reading kept by the owner
+// thread (every value answered from it while the modem is silent, report mode 2, fresh values, one round
+// trip per command and pass), the device events 6000 and 6601 on the library's own thread, the APN of
+// the active context, the host plugins' answers under a modem, and the call trace whatever the backend.
 #include "DialupUIServicePlugin.h"
 #include "DeviceBuffer.h"
 #include "EventLog.h"
@@ -84,6 +85,8 @@ private slots:
     void values();
     void valuesFromTheReading_data();
     void valuesFromTheReading();
+    void valuesOneCommandALine_data();
+    void valuesOneCommandALine();
     void readingSwitchesToReportModeTwo();
     void readingStaysFresh();
     void laterPassesAskEachCommandOnce();
@@ -91,9 +94,8 @@ private slots:
     void lateAnswersOfAModemWithoutCmee();
     void unreadableRegistrationStillSwitchesReportMode();
     void profileAnswersWithoutThePort();
-    void reportModeTwoIsSentAndEndsTheWindow();
+    void reportModeChangeIsARequestToTheModem();
     void refreshAsksEachQuestionOnce();
-    void slowRefreshAsksEachQuestionOnce();
     void memoriesAreGivenBack_data();
     void memoriesAreGivenBack();
     void eventsOnTheLibraryThread();
@@ -101,7 +103,8 @@ private slots:
     void missingPortFails();
     void statusBarShowsTheModemsNetwork_data();
     void statusBarShowsTheModemsNetwork();
-    void dialupSettingsStayTheHosts();
+    void apnIsTheActiveContexts_data();
+    void apnIsTheActiveContexts();
     void traceLinesWhateverTheBackend_data();
     void traceLinesWhateverTheBackend();
 
@@ -304,7 +307,8 @@ void tst_AtDevice::values_data()
         return result(code, {num(state.nReportMode), num(state.nRegState), text(state.szLAC, KORA_REG_TEXT_SIZE),
                              text(state.szCellID, KORA_REG_TEXT_SIZE)});
     };
-    QTest::newRow("CS registration, mode 0") << script << cs << QByteArray("0:0|1||");
+    // The modem's mode 0 gives no location: the reading switches to mode 2 before it reads.
+    QTest::newRow("CS registration, switched to mode 2") << script << cs << QByteArray("0:2|1|A1F2|0C34D201");
     QTest::newRow("CS registration, URC inside the reply")
         << reply("AT+CREG?", {"+CREG: 5,\"B2C3\",\"0000FFFF\",2", "+CREG: 2,1,\"A1F2\",\"0C34D201\",7", "OK"}) << cs
         << QByteArray("0:2|1|A1F2|0C34D201");
@@ -362,14 +366,18 @@ void tst_AtDevice::values_data()
         const int code = KORA_NetSrv_GetIPAddress("LT4G-M2", "Nordwelle Internet", buffer.bytes, 64);
         return result(code, {text(buffer.bytes, 64)});
     };
-    QTest::newRow("IP address of the profile's APN") << script << ip << QByteArray("0:10.142.37.18");
-    QTest::newRow("IP address, APN in the second context") << Setup([](ModemSim& sim) {
+    // The address is the active context's, whatever the host's dial-up profile says its APN is.
+    QTest::newRow("IP address of the active context") << script << ip << QByteArray("0:10.142.37.18");
+    QTest::newRow("IP address, the third context active beside IMS") << Setup([](ModemSim& sim) {
         sim.setReply("AT+CGDCONT?", {"+CGDCONT: 1,\"IP\",\"ims\",\"\",0,0",
-                                     "+CGDCONT: 3,\"IP\",\"Internet.Nordwelle.Example\",\"\",0,0", "OK"});
+                                     "+CGDCONT: 3,\"IP\",\"other.apn.example\",\"\",0,0", "OK"});
+        sim.setReply("AT+CGACT?", {"+CGACT: 1,1", "+CGACT: 3,1", "OK"});
         sim.setReply("AT+CGPADDR=3", {"+CGPADDR: 3,10.9.8.7", "OK"});
     }) << ip << QByteArray("0:10.9.8.7");
-    QTest::newRow("IP address, no context with that APN") << reply("AT+CGDCONT?", {"+CGDCONT: 1,\"IP\",\"ims\",\"\",0,0", "OK"})
-                                                          << ip << QByteArray("5:") + QByteArray(64, kUntouched);
+    QTest::newRow("IP address, no context active") << reply("AT+CGACT?", {"+CGACT: 1,0", "+CGACT: 2,0", "OK"})
+                                                   << ip << QByteArray("5:") + QByteArray(64, kUntouched);
+    QTest::newRow("IP address, activation not told") << reply("AT+CGACT?", {"ERROR"}) << ip
+                                                     << QByteArray("2:") + QByteArray(64, kUntouched);
     QTest::newRow("DNS servers") << script << Call([] {
         Buffer<255> buffer;
         const int code = KORA_NetSrv_GetDNS("LT4G-M2", "Nordwelle Internet", buffer.bytes, 64);
@@ -429,13 +437,33 @@ void tst_AtDevice::valuesFromTheReading_data()
     values_data();
 }
 
+void tst_AtDevice::valuesOneCommandALine_data()
+{
+    values_data();
+}
+
+void tst_AtDevice::valuesOneCommandALine()
+{
+    // A modem that refuses combined lines: the values stay right, asked one command a line.
+    QFETCH(Setup, setup);
+    QFETCH(Call, call);
+    QFETCH(QByteArray, expected);
+    m_sim->setCombinedLines(false);
+    setup(*m_sim);
+    QCOMPARE(call(), expected);
+    // The opening's line was refused, and the reading's first (its second too when a command on the
+    // first one was refused alone as well): none was tried after them.
+    int combined = 0;
+    for (const QByteArray& line : m_sim->received())
+        combined += line.contains(';') ? 1 : 0;
+    QVERIFY2(combined <= 3, m_sim->received().join(' ').constData());
+}
+
 void tst_AtDevice::valuesFromTheReading()
 {
     QFETCH(Setup, setup);
     QFETCH(Call, call);
     QFETCH(QByteArray, expected);
-    if (QByteArray(QTest::currentDataTag()) == "CS registration, mode 0")
-        QSKIP("the reading switches to report mode 2 (readingSwitchesToReportModeTwo)");
     qputenv("DIAG_AT_READING_MS", "50");
     setup(*m_sim);
     QVERIFY(startReading());
@@ -478,11 +506,12 @@ void tst_AtDevice::laterPassesAskEachCommandOnce()
     qputenv("DIAG_AT_READING_MS", "50");
     QVERIFY(startReading());
     m_sim->clearReceived();
-    // A pass begins with +GCAP: what lies between two of them is one whole pass.
+    // A later pass begins with +GCAP: what lies between two of them is one whole pass.
     QTRY_VERIFY_WITH_TIMEOUT(m_sim->receivedCount("AT+GCAP") >= 3, 20000);
-    const Lines sent = m_sim->received();
+    const Lines sent = m_sim->receivedCommands();
     const int first = sent.indexOf("AT+GCAP");
     const int second = sent.indexOf("AT+GCAP", first + 1);
+    QVERIFY(first >= 0 && second > first);
     const Lines pass = sent.mid(first, second - first);
     // A read after a memory selection is another question than the same read at rest.
     Lines questions;
@@ -511,20 +540,23 @@ void tst_AtDevice::operatorIsAskedForItsLongName()
     QCOMPARE(KORA_NetSrv_GetCurPlmn(&mode, &plmn), 0);
     QCOMPARE(QByteArray(plmn.szLongName), QByteArray("Nordwelle Mobil"));
     // The format is set once, before the first read.
-    const Lines sent = m_sim->received();
+    const Lines sent = m_sim->receivedCommands();
     QCOMPARE(sent.count("AT+COPS=3,0"), 1);
     QVERIFY(sent.indexOf("AT+COPS=3,0") < sent.indexOf("AT+COPS?"));
 }
 
 void tst_AtDevice::lateAnswersOfAModemWithoutCmee()
 {
-    // Errors stay plain, the IMEI comes after its deadline, the IMSI brings one OK too many.
+    // Errors stay plain, the IMEI comes after its deadline (the line it was on is asked again one
+    // command at a time, and then it comes), the IMSI brings one OK too many: no answer is taken for
+    // another's.
     m_sim->setRefuseCmee(true);
     m_sim->setLatencyMs(30);
     m_sim->delayReply("AT+CGSN", 600);
     m_sim->strayResultAfter("AT+CIMI", 10);
     char imei[KORA_IMEI_SIZE] = {0};
-    QVERIFY(KORA_DevSrv_GetImeiInfo(imei) != 0);
+    QCOMPARE(KORA_DevSrv_GetImeiInfo(imei), 0);
+    QCOMPARE(QByteArray(imei), QByteArray("356938035643809"));
     VersionInfo version;
     std::memset(&version, 0, sizeof version);
     QCOMPARE(KORA_DevSrv_GetFirmwareVersion(&version), 0);
@@ -567,29 +599,41 @@ void tst_AtDevice::profileAnswersWithoutThePort()
     QCOMPARE(m_sim->receivedCount("AT+GCAP"), 1);
 }
 
-void tst_AtDevice::reportModeTwoIsSentAndEndsTheWindow()
+void tst_AtDevice::reportModeChangeIsARequestToTheModem()
 {
+    // Mode 2 the reading set itself: the dialog's switch to it needs no word with the modem.
     RegStateInfo state;
     std::memset(&state, 0, sizeof state);
     QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
-    QCOMPARE(state.nReportMode, 0);
-    QCOMPARE(KORA_NetSrv_SetCSRegReport(2), 0);
-    QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
     QCOMPARE(state.nReportMode, 2);
-    QCOMPARE(QByteArray(state.szLAC), QByteArray("A1F2"));
-    QCOMPARE(QByteArray(state.szCellID), QByteArray("0C34D201"));
+    QCOMPARE(KORA_NetSrv_SetCSRegReport(2), 0);
     QCOMPARE(m_sim->receivedCount("AT+CREG=2"), 1);
-    QCOMPARE(m_sim->receivedCount("AT+CREG?"), 2);
-    QCOMPARE(m_sim->reportMode("+CREG"), 2);
 
-    QCOMPARE(KORA_NetSrv_SetPSRegReport(2), 0);
-    QCOMPARE(m_sim->reportMode("+CGREG"), 2);
-    QCOMPARE(m_sim->reportMode("+CEREG"), 2);
+    // Another mode is sent, and what it changes read again before the call returns; nothing else is.
+    const int signalReads = m_sim->receivedCount("AT+CSQ");
+    QCOMPARE(KORA_NetSrv_SetCSRegReport(1), 0);
+    QCOMPARE(m_sim->reportMode("+CREG"), 1);
+    QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
+    QCOMPARE(state.nReportMode, 1);
+    QCOMPARE(m_sim->receivedCount("AT+CREG=1"), 1);
+    QCOMPARE(KORA_NetSrv_SetCSRegReport(1), 0);
+    QCOMPARE(m_sim->receivedCount("AT+CREG=1"), 1);
+
+    QCOMPARE(KORA_NetSrv_SetPSRegReport(1), 0);
+    QCOMPARE(m_sim->reportMode("+CGREG"), 1);
+    QCOMPARE(m_sim->reportMode("+CEREG"), 1);
+    QCOMPARE(KORA_NetSrv_GetPSRegState(&state), 0);
+    QCOMPARE(state.nReportMode, 1);
+    QCOMPARE(m_sim->receivedCount("AT+CSQ"), signalReads);
+
+    // A mode the modem refuses is the call's failure.
+    m_sim->setReply("AT+CREG=0", {"ERROR"});
+    QCOMPARE(KORA_NetSrv_SetCSRegReport(0), 2);
 }
 
 void tst_AtDevice::refreshAsksEachQuestionOnce()
 {
-    // The rows of one page ask the same few questions many times.
+    // The rows of one page ask the same few questions many times: one reading answers them all.
     RowRssiInfo rssi{0, 0};
     SignalQualityInfo quality{0, 0};
     LteSignalQualityInfo lte{0, 0};
@@ -603,38 +647,6 @@ void tst_AtDevice::refreshAsksEachQuestionOnce()
     QCOMPARE(m_sim->receivedCount("AT+CSQ"), 1);
     QCOMPARE(m_sim->receivedCount("AT+CESQ"), 1);
     QCOMPARE(m_sim->receivedCount("AT+CEREG?"), 1);
-    // A state change drops only what it changes.
-    QCOMPARE(KORA_NetSrv_SetPSRegReport(2), 0);
-    QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
-    QCOMPARE(KORA_NetSrv_GetPSRegState(&state), 0);
-    QCOMPARE(state.nReportMode, 2);
-    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 1);
-    QCOMPARE(m_sim->receivedCount("AT+CEREG?"), 2);
-}
-
-void tst_AtDevice::slowRefreshAsksEachQuestionOnce()
-{
-    // Each answer takes longer than the window: the Refresh still asks each question once.
-    qputenv("DIAG_AT_REUSE_MS", "100");
-    int type = 0;
-    QCOMPARE(KORA_DevSrv_GetProductType(&type), 0);
-    m_sim->setLatencyMs(150);
-    RowRssiInfo rssi{0, 0};
-    RegStateInfo state;
-    for (int row = 0; row < 2; ++row) {
-        QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
-        QCOMPARE(KORA_DevSrv_GetProductType(&type), 0);
-        QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
-        QCOMPARE(KORA_NetSrv_SetCSRegReport(2), 0);
-    }
-    QVERIFY2(m_sim->receivedCount("AT+CSQ") == 1, m_sim->received().join(' ').constData());
-    QCOMPARE(m_sim->receivedCount("AT+GCAP"), 1);
-    // The next Refresh, once the callers paused, asks afresh: its burst keeps none of the old answers.
-    QTest::qWait(250);
-    QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
-    QCOMPARE(KORA_DevSrv_GetProductType(&type), 0);
-    QCOMPARE(m_sim->receivedCount("AT+CSQ"), 2);
-    QCOMPARE(m_sim->receivedCount("AT+GCAP"), 2);
 }
 
 void tst_AtDevice::memoriesAreGivenBack_data()
@@ -676,17 +688,20 @@ void tst_AtDevice::eventsOnTheLibraryThread()
 
 void tst_AtDevice::tenTimeoutsMakeTheDeviceUnavailable()
 {
+    qputenv("DIAG_AT_READING_MS", "50");
     QCOMPARE(KORA_DevSrv_RegisterDevMgrCallback(record), 0);
-    SimDevice_WaitIdle();
-    m_sim->setSilent(true);
-    RowRssiInfo rssi{0, 0};
-    for (int i = 0; i < 9; ++i)
-        QVERIFY(KORA_NetSrv_GetRowRSSI(&rssi) != 0);
+    QVERIFY(startReading());
     SimDevice_WaitIdle();
     QCOMPARE(events().joined(), QByteArray("6000"));
+    m_sim->setSilent(true);
+    // The first command without an answer takes its deadline: until then the values read stand.
+    RowRssiInfo rssi{0, 0};
+    QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
+    // The reading's passes go on asking; after ten commands unanswered the modem is gone, and every
+    // call says so at once.
+    QTRY_COMPARE_WITH_TIMEOUT(events().joined(), QByteArray("6000 6601"), 20000);
+    QCOMPARE(m_sim->received().size() >= 10, true);
     QVERIFY(KORA_NetSrv_GetRowRSSI(&rssi) != 0);
-    SimDevice_WaitIdle();
-    QCOMPARE(events().joined(), QByteArray("6000 6601"));
     int status = 0;
     QVERIFY(KORA_DevSrv_GetDevStatus(&status) != 0);
 
@@ -743,17 +758,29 @@ void tst_AtDevice::statusBarShowsTheModemsNetwork()
              expected);
 }
 
-void tst_AtDevice::dialupSettingsStayTheHosts()
+void tst_AtDevice::apnIsTheActiveContexts_data()
 {
-    DialupUIServicePlugin dialup;
-    NetConnectSettingPlugin settings;
-    QString name;
-    QCOMPARE(dialup.GetCurrentProfileName(&name), 0);
-    QCOMPARE(name, QStringLiteral("Nordwelle Internet"));
+    QTest::addColumn<Lines>("active"); // the modem's +CGACT? reply; empty for the script's own
+    QTest::addColumn<QString>("expected"); // code:APN
+
+    // The host's profile (host.json) names another APN: it must not show through.
+    QTest::newRow("internet context beside IMS") << Lines() << "0:internet.nordwelle.example";
+    QTest::newRow("IMS alone") << Lines{"+CGACT: 1,0", "+CGACT: 2,1", "OK"} << "0:ims";
+    QTest::newRow("none active") << Lines{"+CGACT: 1,0", "+CGACT: 2,0", "OK"} << "5:preset";
+    QTest::newRow("modem refuses") << Lines{"ERROR"} << "2:preset";
+}
+
+void tst_AtDevice::apnIsTheActiveContexts()
+{
+    QFETCH(Lines, active);
+    QFETCH(QString, expected);
+    qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/other-apn-host.json");
+    if (!active.isEmpty())
+        m_sim->setReply("AT+CGACT?", active);
     DialupProfile profile;
-    QCOMPARE(settings.GetProfile(name, &profile), 0);
-    QCOMPARE(profile.strAPN, QStringLiteral("internet.nordwelle.example"));
-    QVERIFY(m_sim->received().isEmpty());
+    profile.strAPN = QStringLiteral("preset");
+    const int code = NetConnectSettingPlugin().GetProfile(QStringLiteral("Nordwelle Internet"), &profile);
+    QCOMPARE(QString::number(code) + QLatin1Char(':') + profile.strAPN, expected);
 }
 
 void tst_AtDevice::traceLinesWhateverTheBackend_data()

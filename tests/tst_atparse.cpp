@@ -1,7 +1,7 @@
 // Table tests of the AT backend's pure layers: line splitting, final results, unsolicited lines, every
 // reply parser with the variants real modems send, the conversions to the library's records and the
 // commands that end the answer reuse window.
-#include "AtAnswerCache.h"
+#include "AtCommandLine.h"
 #include "AtLineSplitter.h"
 #include "AtMapping.h"
 #include "AtReplyParser.h"
@@ -685,7 +685,7 @@ void tst_AtParse::changesState()
 {
     QFETCH(QByteArray, command);
     QFETCH(bool, changes);
-    QCOMPARE(AtAnswerCache::changesState(command), changes);
+    QCOMPARE(AtCommandLine::changesState(command), changes);
 }
 
 QTEST_APPLESS_MAIN(tst_AtParse)

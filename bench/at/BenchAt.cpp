@@ -1,10 +1,10 @@
 // diag-bench-at: the Network status page of an LTE modem as the dialog reads it (the device library
-// calls of each row, in row order), against the simulated modem with 20 ms reply latency. Without the
-// library's reading: the AT round trips and wall time of the first load and of later Refreshes. With it:
-// the Refresh's wall time and slowest call, which wait on nothing, and the round trips of one pass of
-// the reading. Then, with the shipped settings, the fault drill: the longest wait of any call after the
-// first page was read, while the modem misbehaves in each way, and the first page's wall time at 300 ms
-// a reply.
+// calls of each row, in row order), against the simulated modem with 20 ms reply latency, once on a
+// modem that takes combined command lines and once on one that takes one command a line: the AT round
+// trips and wall time of the first load (the first reading), the round trips of one later pass of the
+// reading, and a later Refresh's wall time and slowest call, which wait on nothing. Then, with the
+// shipped settings, the fault drill: the longest wait of any call after the first page was read, while
+// the modem misbehaves in each way, and the first page's wall time at 300 ms a reply.
 //   diag-bench-at [LATENCY_MS] [REPETITIONS]
 #include "ModemDrill.h"
 #include "ModemSim.h"
@@ -98,6 +98,13 @@ struct Figures
     double slowestMs = 0;
 };
 
+// Distinct commands among the lines sent (a combined line counts each of its commands).
+int distinctCommands(QList<QByteArray> commands)
+{
+    std::sort(commands.begin(), commands.end());
+    return int(std::unique(commands.begin(), commands.end()) - commands.begin());
+}
+
 Figures measure(ModemSim& modem)
 {
     modem.clearReceived();
@@ -107,27 +114,42 @@ Figures measure(ModemSim& modem)
     Figures figures;
     figures.wallMs = msSince(start);
     figures.slowestMs = timed.slowestMs;
-    QList<QByteArray> sent = modem.received();
-    figures.roundTrips = sent.size();
-    std::sort(sent.begin(), sent.end());
-    figures.distinct = int(std::unique(sent.begin(), sent.end()) - sent.begin());
+    figures.roundTrips = modem.received().size();
+    figures.distinct = distinctCommands(modem.receivedCommands());
     return figures;
 }
 
-// The round trips of one whole pass of the reading: from one +GCAP, with which a pass begins, to the next.
+bool beginsPass(const QByteArray& line)
+{
+    return line == "AT+GCAP" || line.startsWith("AT+GCAP;");
+}
+
+// The round trips of one whole pass of the reading: from one line with +GCAP first, with which a later
+// pass begins, to the next.
 Figures onePass(ModemSim& modem)
 {
     modem.clearReceived();
     Figures figures;
     const auto start = Clock::now();
-    while (modem.receivedCount("AT+GCAP") < 3 && msSince(start) < 120000)
+    QList<QByteArray> sent;
+    QList<int> starts;
+    while (starts.size() < 3 && msSince(start) < 120000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const QList<QByteArray> sent = modem.received();
-    const int first = sent.indexOf("AT+GCAP");
-    QList<QByteArray> pass = sent.mid(first, sent.indexOf("AT+GCAP", first + 1) - first);
+        sent = modem.received();
+        starts.clear();
+        for (int i = 0; i < sent.size(); ++i) {
+            if (beginsPass(sent.at(i)))
+                starts.append(i);
+        }
+    }
+    if (starts.size() < 2)
+        return figures;
+    const QList<QByteArray> pass = sent.mid(starts.at(0), starts.at(1) - starts.at(0));
     figures.roundTrips = pass.size();
-    std::sort(pass.begin(), pass.end());
-    figures.distinct = int(std::unique(pass.begin(), pass.end()) - pass.begin());
+    QList<QByteArray> commands;
+    for (const QByteArray& line : pass)
+        commands += line.startsWith("AT+") ? QByteArray("AT" + line.mid(2)).split(';') : QList<QByteArray>{line};
+    figures.distinct = distinctCommands(commands);
     return figures;
 }
 
@@ -143,17 +165,17 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void printRow(const char* reading, const char* what, const Figures& figures, bool timesToo)
+void printRow(const char* lines, const char* what, const Figures& figures, bool timesToo)
 {
     if (timesToo)
-        std::printf("%-8s  %-22s  %11d  %8d  %12.1f  %15.2f\n", reading, what, figures.roundTrips, figures.distinct,
+        std::printf("%-8s  %-13s  %11d  %8d  %12.1f  %15.2f\n", lines, what, figures.roundTrips, figures.distinct,
                     figures.wallMs, figures.slowestMs);
     else
-        std::printf("%-8s  %-22s  %11d  %8d  %12s  %15s\n", reading, what, figures.roundTrips, figures.distinct, "-", "-");
+        std::printf("%-8s  %-13s  %11d  %8d  %12s  %15s\n", lines, what, figures.roundTrips, figures.distinct, "-", "-");
 }
 
-// One modem (a fresh port name, so the library starts afresh) with the reading on or off.
-bool run(bool reading, int latencyMs, int repetitions)
+// One modem (a fresh port name, so the library starts afresh) that takes combined command lines or not.
+bool run(bool combined, int latencyMs, int repetitions)
 {
     ModemSim modem;
     QString error;
@@ -162,41 +184,32 @@ bool run(bool reading, int latencyMs, int repetitions)
         return false;
     }
     modem.setLatencyMs(latencyMs);
+    modem.setCombinedLines(combined);
     QTemporaryDir folder;
     const QString port = folder.filePath(QStringLiteral("ttyUSB2"));
     QFile::link(QString::fromLocal8Bit(modem.portPath()), port);
     qputenv("DIAG_MODEM_PORT", port.toLocal8Bit());
-    qputenv("DIAG_AT_READING_MS", reading ? "1000" : "0");
 
-    int status = 0;
-    KORA_DevSrv_GetDevStatus(&status); // opens and initialises the modem, outside the figures
-    if (reading)
-        KORA_DevSrv_RegisterDevMgrCallback(ignoreEvent);
-    const char* label = reading ? "on" : "off";
-    if (!reading) {
-        printRow(label, "first load (modes set)", measure(modem), true);
-    } else {
-        // The first pass completes while the first load waits on the modem as before.
-        measure(modem);
-        while (!SimDevice_ModemReadingComplete())
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        printRow(label, "one pass of the reading", onePass(modem), false);
-    }
+    KORA_DevSrv_RegisterDevMgrCallback(ignoreEvent); // opens and initialises the modem, outside the figures
+    const char* label = combined ? "combined" : "single";
+    // The first load waits for the first reading, its values never read before.
+    printRow(label, "first load", measure(modem), true);
+    while (!SimDevice_ModemReadingComplete())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    printRow(label, "one pass", onePass(modem), false);
     std::vector<double> walls;
     std::vector<double> slowest;
     Figures later;
     for (int i = 0; i < repetitions; ++i) {
-        // A person presses Refresh again some seconds later: nothing left in the reuse window.
+        // A person presses Refresh again some seconds later.
         std::this_thread::sleep_for(std::chrono::milliseconds(350));
         later = measure(modem);
         walls.push_back(later.wallMs);
         slowest.push_back(later.slowestMs);
     }
-    if (reading) {
-        // Round trips during the Refresh are the reading's own, made meanwhile: the calls made none.
-        later.roundTrips = 0;
-        later.distinct = 0;
-    }
+    // Round trips during the Refresh are the reading's own, made meanwhile: the calls made none.
+    later.roundTrips = 0;
+    later.distinct = 0;
     later.wallMs = median(walls);
     later.slowestMs = *std::max_element(slowest.begin(), slowest.end());
     printRow(label, "later Refresh", later, true);
@@ -248,9 +261,9 @@ int main(int argc, char* argv[])
     std::printf("Network status of an LTE modem, %d ms reply latency, %d later Refreshes (wall: median, "
                 "slowest call: worst)\n",
                 latencyMs, repetitions);
-    std::printf("%-8s  %-22s  %11s  %8s  %12s  %15s\n", "reading", "what", "round trips", "distinct", "wall ms",
+    std::printf("%-8s  %-13s  %11s  %8s  %12s  %15s\n", "lines", "what", "round trips", "distinct", "wall ms",
                 "slowest call ms");
-    if (!run(false, latencyMs, repetitions) || !run(true, latencyMs, repetitions) || !drill())
+    if (!run(true, latencyMs, repetitions) || !run(false, latencyMs, repetitions) || !drill())
         return 1;
     return 0;
 }

@@ -1,8 +1,7 @@
 // The AT backend: each device library function passed to the port's modem, the status bar's network
-// from +COPS, and the monitor thread. Settings come from the environment once per port:
-// DIAG_AT_TIMEOUT_MS (command deadline, default 3000), DIAG_AT_REUSE_MS (answer reuse window,
-// default 300; 0 turns it off) and DIAG_AT_READING_MS (between passes of the reading, default 1000; 0
-// turns it off).
+// from +COPS, and the monitor thread that owns the port of the latest modem. Settings come from the
+// environment once per port: DIAG_AT_TIMEOUT_MS (command deadline, default 3000) and DIAG_AT_READING_MS
+// (between passes of the reading while the modem is used, default 1000; 0: only the first reading).
 #include "AtBackend.h"
 
 #include "DeviceResult.h"
@@ -39,7 +38,6 @@ AtModem::Settings settingsFromEnvironment()
         settings.timing.busyPauseMs = std::min(settings.timing.busyPauseMs, std::max(1, commandMs / 4));
         settings.reopenIntervalMs = std::min(settings.reopenIntervalMs, commandMs * 2);
     }
-    settings.reuseMs = environmentNumber("DIAG_AT_REUSE_MS", settings.reuseMs);
     settings.readingPeriodMs = environmentNumber("DIAG_AT_READING_MS", settings.readingPeriodMs);
     return settings;
 }
@@ -67,7 +65,8 @@ QString networkTypeName(unsigned char rat)
     }
 }
 
-// Watches the modem of the latest port between calls.
+// The owner thread of the latest port's modem: the only thread that talks to a modem. A modem that an
+// earlier port setting chose is let go (its port closed) when a newer one takes over.
 struct Monitor
 {
     std::mutex mutex;
@@ -75,19 +74,34 @@ struct Monitor
     AtModem* current = nullptr;
     std::thread thread;
     bool stopping = false;
+    bool woken = false;
 
     void run()
     {
         std::unique_lock<std::mutex> lock(mutex);
+        AtModem* served = nullptr;
+        bool more = false;
         while (!stopping) {
-            wake.wait_for(lock, kIdlePeriod);
+            if (!more)
+                wake.wait_for(lock, kIdlePeriod, [this] { return stopping || woken; });
+            woken = false;
             if (stopping || !current)
                 continue;
             AtModem* modem = current;
             lock.unlock();
-            modem->idle();
+            if (served && served != modem)
+                served->release();
+            served = modem;
+            more = modem->work();
             lock.lock();
         }
+    }
+
+    void poke()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        woken = true;
+        wake.notify_all();
     }
 
     void watch(AtModem* modem)
@@ -116,6 +130,7 @@ StopAtUnload g_stopAtUnload;
 AtBackend::AtBackend(const QByteArray& path)
     : m_modem(path, settingsFromEnvironment())
 {
+    m_modem.setWake([] { monitor().poke(); });
     monitor().watch(&m_modem);
 }
 
@@ -371,6 +386,16 @@ int AtBackend::networkType(QString* pType)
     if (pType)
         *pType = type;
     return DeviceResult::Success;
+}
+
+int AtBackend::profileApn(const QString&, QString* pApn)
+{
+    // With a real modem the APN is the one of the context it has active, whatever the host calls it.
+    QByteArray apn;
+    const int code = m_modem.activeApn(&apn);
+    if (code == DeviceResult::Success && pApn)
+        *pApn = QString::fromUtf8(apn);
+    return code;
 }
 
 bool AtBackend::isLteNetwork()

@@ -59,10 +59,12 @@ public:
     int phonebookSize(int nPhonebook, int* pSize) override;
     int phonebookCapacity(int nPhonebook, int* pCapacity) override;
 
-    // The status bar shows the network the modem is on (+COPS); the dial-up settings stay the host's.
+    // The status bar shows the network the modem is on (+COPS).
     int serviceName(QString* pName) override;
     int networkType(QString* pType) override;
     bool isLteNetwork() override;
+    // The APN of the context the modem has active; NotKnown when it has none active.
+    int profileApn(const QString& profileName, QString* pApn) override;
 
     // Stops the monitor thread; the modems stay (a late call from another thread stays safe).
     static void shutdown();

@@ -4,6 +4,7 @@
 // final result where the command always brings information lines is a stray one and is passed over.
 #include "AtChannel.h"
 
+#include "AtCommandLine.h"
 #include "AtReplyParser.h"
 #include "AtResultCode.h"
 #include "AtUrcFilter.h"
@@ -41,22 +42,25 @@ const char* statusName(AtReply::Status status)
     return "port not open";
 }
 
-// Commands whose successful answer always carries information lines, so an OK alone is not theirs.
-bool expectsInformation(const QByteArray& command)
+// Commands whose successful answer always carries information lines, so an OK alone is not theirs; a
+// combined line that has one of them among its commands.
+bool expectsInformation(const QByteArray& line)
 {
     static const char* const kExact[] = {"AT+CGMR", "AT+CGMM", "AT+CGSN", "AT+CIMI", "AT+GCAP",
                                          "AT+CSQ",  "AT+CESQ", "AT+GSN"};
     static const char* const kPrefixes[] = {"AT+CRSM=", "AT+CGPADDR=", "AT+CPMS="};
-    const QByteArray upper = command.trimmed().toUpper();
-    if (upper.startsWith("AT+") && upper.endsWith('?') && !upper.endsWith("=?"))
-        return true;
-    for (const char* exact : kExact) {
-        if (upper == exact)
+    for (const QByteArray& command : AtCommandLine::commandsOf(line)) {
+        const QByteArray upper = command.trimmed().toUpper();
+        if (upper.startsWith("AT+") && upper.endsWith('?') && !upper.endsWith("=?"))
             return true;
-    }
-    for (const char* prefix : kPrefixes) {
-        if (upper.startsWith(prefix))
-            return true;
+        for (const char* exact : kExact) {
+            if (upper == exact)
+                return true;
+        }
+        for (const char* prefix : kPrefixes) {
+            if (upper.startsWith(prefix))
+                return true;
+        }
     }
     return false;
 }
@@ -120,13 +124,24 @@ void AtChannel::markGone()
 
 bool AtChannel::initialise()
 {
+    // One line where the modem takes it (echo off, verbose results, error codes, the character set's
+    // question); one command a line where it does not.
+    const AtReply together = command("ATE0V1+CMEE=1;+CSCS?");
+    QByteArray name;
+    if (together.ok() && AtReplyParser::characterSet(together.lines, &name)) {
+        m_errorsAsCodes = true;
+        m_charset = name;
+        m_charsetAnswered = true;
+        return !m_gone;
+    }
+    if (!together.answered() && (m_gone || !m_port.isOpen()))
+        return false;
     const AtReply echo = command("ATE0");
     if (!echo.answered())
         return false;
     command("ATV1");
     m_errorsAsCodes = command("AT+CMEE=1").ok();
     const AtReply charset = command("AT+CSCS?");
-    QByteArray name;
     if (charset.ok() && AtReplyParser::characterSet(charset.lines, &name)) {
         m_charset = name;
         m_charsetAnswered = true;

@@ -1,18 +1,16 @@
-// KORA_ operations over standard AT commands. An operation that talks to the modem holds it for its
-// whole duration, so its commands are never interleaved with another thread's. Once the monitor thread
-// completed a pass over every value, an operation on any other thread runs the same steps against the
-// replies of that reading instead, and never waits on the modem.
+// KORA_ operations over standard AT commands. Each operation is one function of steps that asks for the
+// replies it needs; a caller runs the steps against the reading, the owner thread's pass runs the same
+// steps to learn which commands to send. A pass sends what the steps ask for in rounds of combined
+// command lines: the first round every plain read, the next ones what the replies make necessary (a
+// memory selection, the addresses of the active context), until every step has its replies.
 #include "AtModem.h"
 
+#include "AtCommandLine.h"
 #include "AtMapping.h"
 #include "AtUrcFilter.h"
 #include "DeviceLog.h"
-#include "DeviceProfile.h"
-
-#include <QJsonObject>
 
 #include <cstring>
-#include <functional>
 #include <thread>
 
 using namespace DeviceResult;
@@ -20,25 +18,7 @@ using namespace DeviceResult;
 namespace
 {
 
-// Whether this thread is making a pass of the reading, and whether the operation under way on this
-// thread answers from the reading.
-thread_local bool t_readingPass = false;
-thread_local bool t_fromReading = false;
-// Memory selections made by the operation under way: what a read answers depends on them.
-thread_local QHash<QByteArray, QByteArray> t_selections;
 std::atomic<unsigned long> g_answersAwaited{0};
-
-bool isSelection(const QByteArray& kind)
-{
-    return kind == "+CPBS" || kind == "+CPMS";
-}
-
-// A command a caller may ask the reading to send for it: reads, and the report modes.
-bool mayBeWanted(const QByteArray& command)
-{
-    const QByteArray kind = AtUrcFilter::commandPrefix(command);
-    return !AtAnswerCache::changesState(command) || kind == "+CREG" || kind == "+CGREG" || kind == "+CEREG";
-}
 
 const int kDevStatusReady = 3;
 const int kApplicationPort = 2;
@@ -46,19 +26,19 @@ const int kIccidFile = 1;
 const QByteArray kIccidCommand = "AT+CRSM=176,12258,0,0,10";
 const int kReportModeWithLocation = 2;
 const int kTimeoutsEndingPass = 2;
-// Before the first pass completes, callers ask the modem themselves; the pass waits until they paused.
-const int kCallersQuietMs = 300;
-const auto kYieldStep = std::chrono::milliseconds(20);
+// Rounds of one pass: each round's lines are what the replies of the round before made necessary.
+const int kMaxRounds = 6;
+// A caller waits for a value never read at most this many command deadlines: the pass that reads it
+// may have a few lines to send before.
+const int kDeadlinesWaited = 4;
 // Status words of a card command that ended normally; 0x9F ("response data available") with data too.
 const int kSimOkFirst = 0x90;
 const int kSimOkLast = 0x92;
 const int kSimResponseData = 0x9F;
 
-// The APN of the connection profile in use, as the host's connection settings give it.
-QByteArray profileApn()
+bool isSelection(const QByteArray& kind)
 {
-    const QJsonObject settings = DeviceProfile::current()->value(QStringLiteral("NetConnectSetting")).toObject();
-    return settings.value(QLatin1String("GetProfile")).toObject().value(QLatin1String("strAPN")).toString().toUtf8();
+    return kind == "+CPBS" || kind == "+CPMS";
 }
 
 QByteArray joined(const QList<QByteArray>& parts)
@@ -97,17 +77,153 @@ QByteArray phonebookMemory(int nPhonebook)
     return nPhonebook == 0 ? QByteArray("SM") : nPhonebook == 1 ? QByteArray("ME") : QByteArray();
 }
 
+// IMS and emergency contexts carry no traffic of the person's: the rows are of the one that does.
+bool isServiceContext(const QByteArray& apn)
+{
+    const QByteArray lower = apn.toLower();
+    return lower == "ims" || lower == "sos";
+}
+
 } // namespace
 
 AtModem::AtModem(const QByteArray& path, const Settings& settings)
     : m_path(path)
     , m_settings(settings)
     , m_channel(settings.timing)
-    , m_cache(settings.reuseMs)
 {
 }
 
-// ---- port, availability and events ----
+// ---- callers ----
+
+void AtModem::setWake(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wake = std::move(wake);
+}
+
+void AtModem::notifyCallers()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+    }
+    m_changed.notify_all();
+}
+
+bool AtModem::knownGone() const
+{
+    return m_openTried && !m_availability.isAvailable();
+}
+
+bool AtModem::waitForOpen()
+{
+    if (m_openTried)
+        return m_availability.isAvailable();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_openWanted = true;
+    if (m_wake)
+        m_wake();
+    ++m_callersWaiting;
+    m_changed.wait_for(lock, std::chrono::milliseconds(kDeadlinesWaited * m_settings.timing.commandMs),
+                       [this] { return m_openTried.load() || m_stopping.load(); });
+    --m_callersWaiting;
+    return m_availability.isAvailable();
+}
+
+bool AtModem::waitForReading(const QByteArray& key, int timeoutMs)
+{
+    if (!waitForOpen())
+        return false;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // A pass under way may be past this command already: the one after it reads it for sure.
+    const int passesNeeded = m_reading.passesEnded() + (m_reading.passRunning() ? 2 : 1);
+    m_readingWanted = true;
+    if (m_wake)
+        m_wake();
+    ++m_callersWaiting;
+    AtReply reply;
+    const bool read = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return m_reading.find(key, &reply) || m_reading.passesEnded() >= passesNeeded || knownGone() || m_stopping;
+    });
+    --m_callersWaiting;
+    return read && m_reading.find(key, &reply);
+}
+
+void AtModem::poke()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_openWanted = true;
+    if (m_wake)
+        m_wake();
+}
+
+int AtModem::answer(const Steps& steps)
+{
+    m_reading.noteUse();
+    // Gone or silent: the owner thread tries the port again when it may; this call answers at once.
+    if (knownGone())
+        poke();
+    // A value already read is never waited for; one never read is, once or twice as its steps go on.
+    for (int attempt = 0;; ++attempt) {
+        Asking asking(Asking::From::Reading);
+        const int code = steps(asking);
+        if (asking.missing.isEmpty() || attempt == 2)
+            return code;
+        if (!waitForReading(asking.missing, kDeadlinesWaited * timeoutFor(asking.missing)))
+            return code;
+    }
+}
+
+int AtModem::request(const QList<QByteArray>& commands, QList<AtReply>* replies)
+{
+    m_reading.noteUse();
+    if (!waitForOpen())
+        return NoAnswer;
+    auto pending = std::make_shared<Request>();
+    pending->commands = commands;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_requests.append(pending);
+    if (m_wake)
+        m_wake();
+    ++m_callersWaiting;
+    int deadline = 0;
+    for (const QByteArray& command : commands)
+        deadline += timeoutFor(command);
+    m_changed.wait_for(lock, std::chrono::milliseconds(kDeadlinesWaited * deadline),
+                       [&] { return pending->done || knownGone() || m_stopping; });
+    --m_callersWaiting;
+    if (!pending->done) {
+        m_requests.removeOne(pending);
+        return NoAnswer;
+    }
+    *replies = pending->replies;
+    return Success;
+}
+
+int AtModem::registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
+{
+    if (!callback)
+        return Success;
+    DeviceEvents::instance().add(audience, callback);
+    m_reading.noteUse();
+    waitForOpen(); // a new listener is told at once whether the modem is there
+    m_availability.listenerAdded();
+    return Success;
+}
+
+int AtModem::unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
+{
+    if (callback)
+        DeviceEvents::instance().remove(audience, callback);
+    m_availability.listenerRemoved();
+    return Success;
+}
+
+unsigned long AtModem::answersAwaited()
+{
+    return g_answersAwaited.load();
+}
+
+// ---- the owner thread: port, availability and events ----
 
 bool AtModem::mayTry(Clock::time_point* last) const
 {
@@ -124,34 +240,38 @@ bool AtModem::ensureOpen(bool now)
         return true;
     if (m_openTried && !now && !mayTry(&m_lastOpenAttempt))
         return false;
-    m_openTried = true;
     m_lastOpenAttempt = Clock::now();
     QString error;
-    if (!m_channel.open(m_path, &error)) {
+    bool opened = m_channel.open(m_path, &error);
+    if (!opened) {
         if (error != m_lastOpenError)
             qCWarning(lcDeviceAt, "device library: %s", qUtf8Printable(error));
         m_lastOpenError = error;
-        setAvailable(false);
-        return false;
+    } else {
+        m_lastOpenError.clear();
+        m_reading.clear();
+        m_modesSet = false;
+        m_singleCommands = false;
+        m_combinedFailures = 0;
+        m_alone.clear();
+        opened = m_channel.initialise();
+        if (!opened) {
+            if (!m_silenceReported && !m_channel.isGone())
+                qCWarning(lcDeviceAt, "device library: the modem on %s does not answer", m_path.constData());
+            m_silenceReported = true;
+            // A port that opens but stays silent is tried again only a while after this attempt ended.
+            m_channel.close();
+            m_lastOpenAttempt = Clock::now();
+        } else {
+            m_silenceReported = false;
+            m_reading.setCharacterSet(m_channel.characterSet());
+            qCDebug(lcDeviceAt) << "opened" << m_path << "character set" << m_channel.characterSet();
+        }
     }
-    m_lastOpenError.clear();
-    m_cache.clear();
-    m_reading.clear();
-    m_operatorFormatSet = false;
-    if (!m_channel.initialise()) {
-        if (!m_silenceReported && !m_channel.isGone())
-            qCWarning(lcDeviceAt, "device library: the modem on %s does not answer", m_path.constData());
-        m_silenceReported = true;
-        // A port that opens but stays silent is tried again only a while after this attempt ended.
-        m_channel.close();
-        m_lastOpenAttempt = Clock::now();
-        setAvailable(false);
-        return false;
-    }
-    m_silenceReported = false;
-    m_reading.setCharacterSet(m_channel.characterSet());
-    setAvailable(true);
-    return true;
+    setAvailable(opened);
+    m_openTried = true;
+    notifyCallers();
+    return opened;
 }
 
 void AtModem::setAvailable(bool available)
@@ -167,165 +287,283 @@ void AtModem::noteChannelState(const AtReply& reply)
         setAvailable(true);
 }
 
-int AtModem::registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
+void AtModem::release()
 {
-    if (!callback)
-        return Success;
-    DeviceEvents::instance().add(audience, callback);
-    m_reading.noteUse();
-    if (!m_reading.complete() || !m_availability.isAvailable()) {
-        std::lock_guard<std::mutex> modem(m_mutex);
-        ensureOpen(true); // a new listener is told at once whether the modem is there
-    }
-    m_availability.listenerAdded();
-    return Success;
-}
-
-int AtModem::unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback)
-{
-    if (callback)
-        DeviceEvents::instance().remove(audience, callback);
-    m_availability.listenerRemoved();
-    return Success;
-}
-
-void AtModem::idle()
-{
-    bool open = false;
-    {
-        std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
-        if (!lock.owns_lock())
-            return;
-        if (m_channel.isOpen()) {
-            if (!m_channel.drainIdle())
-                setAvailable(false);
-        } else if (DeviceEvents::instance().count() > 0) {
-            ensureOpen();
-        }
-        open = m_channel.isOpen();
-    }
-    if (open && readingDue())
-        readEverything();
-}
-
-int AtModem::timeoutsInARow()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_channel.consecutiveTimeouts();
+    m_channel.close();
 }
 
 void AtModem::stop()
 {
     m_stopping = true;
+    notifyCallers();
 }
-
-// ---- the reading ----
 
 bool AtModem::readingDue() const
 {
-    if (m_settings.readingPeriodMs <= 0 || m_stopping)
+    if (m_stopping)
+        return false;
+    // The first reading, the first after the modem came back, or a silent modem asked now and then.
+    if (!m_reading.complete() || !m_availability.isAvailable())
+        return true;
+    if (m_settings.readingPeriodMs <= 0)
         return false;
     const bool used = DeviceEvents::instance().count() > 0 || m_reading.msSinceUse() < m_settings.readingKeptMs;
-    return used && m_reading.msSincePass() >= m_settings.readingPeriodMs && !callersAsking();
+    return used && m_reading.msSincePass() >= m_settings.readingPeriodMs;
 }
 
-bool AtModem::callersAsking() const
+bool AtModem::work()
 {
-    // Once the reading is complete no caller asks the modem; before, the pass would only slow them.
-    if (m_reading.complete())
+    if (m_stopping)
         return false;
-    const auto since = Clock::now().time_since_epoch() - Clock::duration(m_lastLiveCall.load());
-    return m_callersWaiting > 0 || since < std::chrono::milliseconds(kCallersQuietMs);
+    bool wanted = false;
+    bool openWanted = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wanted = m_readingWanted || !m_requests.isEmpty();
+        openWanted = m_openWanted;
+        m_openWanted = false;
+    }
+    if (m_channel.isOpen()) {
+        if (!m_channel.drainIdle())
+            setAvailable(false);
+    } else if (openWanted || wanted || DeviceEvents::instance().count() > 0) {
+        ensureOpen(openWanted && !m_openTried);
+    }
+    if (!m_channel.isOpen()) {
+        // Nobody waits in vain: callers see the port's state and answer at once.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_readingWanted = false;
+        m_changed.notify_all();
+        return false;
+    }
+    serveRequests();
+    bool readingWanted = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        readingWanted = m_readingWanted;
+    }
+    const bool used = readingWanted || DeviceEvents::instance().count() > 0
+                      || m_reading.msSinceUse() < m_settings.readingKeptMs;
+    if (used && (readingWanted || readingDue()))
+        readEverything();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_requests.isEmpty();
 }
 
-void AtModem::readRegistration(int (AtModem::*get)(RegStateInfo*), int (AtModem::*set)(int))
+void AtModem::serveRequests()
 {
-    // The location fields come only in report mode 2, which the dialog switches to anyway; switching
-    // here spares its call the wait.
-    RegStateInfo state;
-    std::memset(&state, 0, sizeof state);
-    const int code = (this->*get)(&state);
-    if ((code == Success && state.nReportMode != kReportModeWithLocation) || code == BadReply) {
-        if ((this->*set)(kReportModeWithLocation) == Success)
-            (this->*get)(&state);
+    for (;;) {
+        std::shared_ptr<Request> next;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_requests.isEmpty())
+                return;
+            next = m_requests.first();
+        }
+        QList<AtReply> replies;
+        for (const QByteArray& command : next->commands)
+            replies.append(sendAndRecord(command, command));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.removeOne(next);
+            next->replies = replies;
+            next->done = true;
+        }
+        m_changed.notify_all();
     }
 }
 
-void AtModem::readWanted()
-{
-    for (const QByteArray& key : m_reading.takeWanted()) {
-        if (key.contains('\n') || m_stopping)
-            continue; // a read after a selection is made again by its own operation below
-        const auto lock = access();
-        t_selections.clear();
-        ask(key);
-    }
-}
+// ---- the owner thread: the reading ----
 
 void AtModem::readEverything()
 {
-    t_readingPass = true;
-    m_reading.beginPass();
-    readWanted();
-    int number = 0;
-    int other = 0;
-    unsigned int status = 0;
-    char text[KORA_EF_FILE_SIZE];
-    VersionInfo version;
-    PlmnInfo plmn;
-    RowRssiInfo rssi;
-    SignalQualityInfo quality;
-    LteSignalQualityInfo lte;
-    EsnInfo esnInfo;
-    unsigned short smsc[KORA_SMSC_SIZE / 2];
-    // In the dialog's order, so that its first page is read first.
-    const std::function<void()> steps[] = {
-        [&] { productType(&number); },
-        [&] { deviceName(text); },
-        [&] { imei(text); },
-        [&] { firmwareVersion(&version); },
-        [&] { currentPlmn(&number, &plmn); },
-        [&] { imsi(text); },
-        [&] { userNumMemAbility(&number, &other, &number); },
-        [&] { messageInfo(&number, &other, 1); },
-        [&] { messageInfo(&number, &other, 2); },
-        [&] { phonebookAbility(&number, &other); },
-        [&] { phonebookCapacity(1, &number); },
-        [&] { smsCentre(&number, smsc); },
-        [&] { pinStatus(0, &status); },
-        [&] { efFile(kIccidFile, text); },
-        [&] { rowRssi(&rssi); },
-        [&] { signalQuality(&quality); },
-        [&] { lteSignalQuality(&lte); },
-        [&] { readRegistration(&AtModem::csRegState, &AtModem::setCsRegReport); },
-        [&] { readRegistration(&AtModem::psRegState, &AtModem::setPsRegReport); },
-        [&] { psState(&number); },
-        [&] { ipAddress(text, int(sizeof text)); },
-        [&] { dns(text, int(sizeof text)); },
-        [&] { esn(&esnInfo); },
-    };
-    const int timeoutsBefore = timeoutsInARow();
-    for (const auto& step : steps) {
-        while (callersAsking() && !m_stopping)
-            std::this_thread::sleep_for(kYieldStep);
-        // A modem that stopped answering would make every further step wait out its deadline.
-        if (m_stopping || !m_availability.isAvailable() || timeoutsInARow() >= timeoutsBefore + kTimeoutsEndingPass)
-            break;
-        step();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_readingWanted = false;
     }
-    m_reading.endPass(!m_stopping && m_availability.isAvailable());
-    t_readingPass = false;
+    m_reading.beginPass();
+    const int timeoutsBefore = m_channel.consecutiveTimeouts();
+    for (int round = 0; round < kMaxRounds; ++round) {
+        QList<Asking::Wanted> wanted;
+        runSteps(&wanted);
+        if (wanted.isEmpty() || m_stopping)
+            break;
+        sendLines(wanted);
+        notifyCallers();
+        serveRequests();
+        // A modem that stopped answering would make every further line wait out its deadline.
+        if (!m_availability.isAvailable() || m_channel.consecutiveTimeouts() >= timeoutsBefore + kTimeoutsEndingPass)
+            break;
+    }
+    const bool complete = !m_stopping && m_availability.isAvailable();
+    if (complete)
+        m_modesSet = true;
+    m_reading.endPass(complete);
+    notifyCallers();
 }
 
-// ---- commands ----
+void AtModem::runSteps(QList<Asking::Wanted>* wanted)
+{
+    int number = 0;
+    AtRegistration state;
+    AtOperator op;
+    AtSignal level;
+    AtExtendedSignal extended;
+    AtStorage storage;
+    QByteArray value;
+    QByteArray second;
+    QList<QByteArray> list;
+    QList<AtOwnNumber> numbers;
+    bool cdma = false;
+    // In the dialog's order, so that its first page is read first. Report mode 2 (the location fields
+    // come only in it, and the dialog switches to it anyway) and the long operator name are set once.
+    const std::function<void(Asking&)> steps[] = {
+        [&](Asking& a) {
+            if (m_modesSet)
+                return;
+            ask(a, "AT+CREG=" + QByteArray::number(kReportModeWithLocation));
+            ask(a, "AT+CGREG=" + QByteArray::number(kReportModeWithLocation));
+            ask(a, "AT+CEREG=" + QByteArray::number(kReportModeWithLocation));
+            ask(a, "AT+COPS=3,0");
+        },
+        [&](Asking& a) { isCdma(a, &cdma); },
+        [&](Asking& a) { askIdentity(a, "AT+CGMM", "+CGMM", &value); },
+        [&](Asking& a) { askIdentity(a, "AT+CGSN", "+CGSN", &value); },
+        [&](Asking& a) { askIdentity(a, "AT+CGMR", "+CGMR", &value); },
+        [&](Asking& a) { operatorReply(a, &op); },
+        [&](Asking& a) { askIdentity(a, "AT+CIMI", "+CIMI", &value); },
+        [&](Asking& a) { ownNumbers(a, &numbers); },
+        [&](Asking& a) { messageStorage(a, 1, &storage); },
+        [&](Asking& a) { messageStorage(a, 2, &storage); },
+        [&](Asking& a) { phonebookStorage(a, "SM", &storage); },
+        [&](Asking& a) { phonebookStorage(a, "ME", &storage); },
+        [&](Asking& a) { serviceCentre(a, &value, &number); },
+        [&](Asking& a) { pinState(a, &value); },
+        [&](Asking& a) { iccid(a, &value); },
+        [&](Asking& a) { signal(a, &level); },
+        [&](Asking& a) { extendedSignal(a, &extended); },
+        [&](Asking& a) {
+            // The dialog's switch would otherwise wait on the modem: read, and switch where needed.
+            const int code = registration(a, "AT+CREG?", "+CREG", &state);
+            if (code == Success && state.mode != kReportModeWithLocation)
+                ask(a, "AT+CREG=" + QByteArray::number(kReportModeWithLocation));
+        },
+        [&](Asking& a) {
+            const int code = psRegistration(a, &state);
+            if (code == Success && state.mode != kReportModeWithLocation) {
+                ask(a, "AT+CGREG=" + QByteArray::number(kReportModeWithLocation));
+                ask(a, "AT+CEREG=" + QByteArray::number(kReportModeWithLocation));
+            }
+        },
+        [&](Asking& a) { attachState(a, &number); },
+        [&](Asking& a) { addresses(a, &list); },
+        [&](Asking& a) { dnsServers(a, &list); },
+        [&](Asking& a) { esnReply(a, &value, &second); },
+    };
+    for (const auto& step : steps) {
+        Asking asking(Asking::From::Pass);
+        asking.wanted = wanted;
+        step(asking);
+    }
+}
+
+void AtModem::sendLines(const QList<Asking::Wanted>& wanted)
+{
+    // Lines in order; a command joins the earliest line at or after the one of the latest command of its
+    // own kind, so that what a selection or a report mode changes is read after it.
+    QList<QList<Asking::Wanted>> lines;
+    QHash<QByteArray, int> lineOfKind;
+    for (const Asking::Wanted& item : wanted) {
+        const QByteArray kind = AtUrcFilter::commandPrefix(item.command);
+        int index = lineOfKind.value(kind, 0);
+        const bool alone = m_singleCommands || m_alone.contains(item.command);
+        for (; index < lines.size(); ++index) {
+            QList<QByteArray> commands;
+            bool joinable = !alone;
+            for (const Asking::Wanted& other : lines.at(index)) {
+                commands.append(other.command);
+                joinable = joinable && !m_alone.contains(other.command);
+            }
+            if (joinable && AtCommandLine::fits(commands, item.command))
+                break;
+        }
+        if (index == lines.size())
+            lines.append(QList<Asking::Wanted>());
+        lines[index].append(item);
+        lineOfKind.insert(kind, index);
+    }
+    const int timeoutsBefore = m_channel.consecutiveTimeouts();
+    for (const QList<Asking::Wanted>& line : lines) {
+        // A silent modem is still tried now and then (send() knows when); one that just stopped
+        // answering would make every further line wait out its deadline.
+        if (m_stopping || m_channel.consecutiveTimeouts() >= timeoutsBefore + kTimeoutsEndingPass)
+            return;
+        // What the modem just showed of itself holds for the rest of this round too.
+        if (line.size() > 1 && !m_singleCommands && sendCombined(line))
+            continue;
+        for (const Asking::Wanted& item : line)
+            sendAndRecord(item.command, item.key);
+    }
+}
+
+bool AtModem::sendCombined(const QList<Asking::Wanted>& line)
+{
+    QList<QByteArray> commands;
+    int timeoutMs = 0;
+    for (const Asking::Wanted& item : line) {
+        commands.append(item.command);
+        timeoutMs = std::max(timeoutMs, timeoutFor(item.command));
+    }
+    const AtReply reply = send(AtCommandLine::join(commands), timeoutMs);
+    // A line without an answer in time is sent again as single commands, unless the modem is silent.
+    if (!reply.answered())
+        return !m_availability.isAvailable() || m_channel.isGone();
+    QList<AtReply> replies;
+    if (AtCommandLine::split(reply, commands, &replies)) {
+        for (int i = 0; i < line.size(); ++i)
+            recordReply(line.at(i).command, line.at(i).key, replies.at(i));
+        return true;
+    }
+    // Which command refused is not known: each on its own line, and what this modem refused stays alone.
+    bool allAnswered = true;
+    for (const Asking::Wanted& item : line) {
+        const AtReply own = sendAndRecord(item.command, item.key);
+        if (own.answered() && !own.ok())
+            m_alone.insert(item.command);
+        allAnswered = allAnswered && own.ok();
+    }
+    ++m_combinedFailures;
+    if (allAnswered || reply.ok() || m_combinedFailures > 1) {
+        // Every command alone was fine, their answers could not be told apart, or lines failed again
+        // after what was refused went alone: this modem takes one command a line.
+        m_singleCommands = true;
+        qCDebug(lcDeviceAt) << "the modem on" << m_path << "takes one command a line";
+    }
+    return true;
+}
+
+AtReply AtModem::sendAndRecord(const QByteArray& command, const QByteArray& key)
+{
+    const AtReply reply = send(command, timeoutFor(command));
+    recordReply(command, key, reply);
+    return reply;
+}
+
+void AtModem::recordReply(const QByteArray& command, const QByteArray& key, const AtReply& reply)
+{
+    const QByteArray kind = AtUrcFilter::commandPrefix(command);
+    // A memory selection lasts only for the reads after it, which are keyed by it, and is given back.
+    if (AtCommandLine::changesState(command) && !isSelection(kind))
+        m_reading.outdate(AtCommandLine::changedKind(command));
+    m_reading.record(key, reply);
+    if (reply.answered() && m_callersWaiting > 0)
+        ++g_answersAwaited;
+}
 
 AtReply AtModem::send(const QByteArray& command, int timeoutMs)
 {
     AtReply reply;
-    if (!ensureOpen())
-        return reply;
-    // A modem that stopped answering is asked again only now and then, so a Refresh does not wait a
-    // full deadline on every row.
+    // A modem that stopped answering is asked again only now and then.
     if (!m_availability.isAvailable() && m_channel.consecutiveTimeouts() >= m_settings.timeoutsBeforeUnavailable
         && !mayTry(&m_lastSilentAttempt)) {
         reply.status = AtReply::Status::Timeout;
@@ -336,94 +574,48 @@ AtReply AtModem::send(const QByteArray& command, int timeoutMs)
     return reply;
 }
 
-std::unique_lock<std::mutex> AtModem::access()
+int AtModem::timeoutFor(const QByteArray& command) const
 {
-    t_selections.clear();
-    if (!t_readingPass)
-        m_reading.noteUse();
-    t_fromReading = !t_readingPass && m_reading.complete();
-    if (t_fromReading)
-        return std::unique_lock<std::mutex>();
-    if (t_readingPass)
-        return std::unique_lock<std::mutex>(m_mutex);
-    // The pass's answers while this caller waits for the modem are progress of the caller's.
-    ++m_callersWaiting;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    --m_callersWaiting;
-    m_lastLiveCall = Clock::now().time_since_epoch().count();
-    return lock;
+    const QByteArray plain = command.mid(command.lastIndexOf('\n') + 1);
+    return plain == kIccidCommand ? m_settings.timing.simFileMs : m_settings.timing.commandMs;
 }
 
-QByteArray AtModem::readingKey(const QByteArray& command) const
+// ---- steps ----
+
+QByteArray AtModem::keyOf(const Asking& asking, const QByteArray& command) const
 {
     // After "AT+CPBS=\"ME\"" the read "AT+CPBS?" answers for ME, not for the memory at rest.
     const QByteArray kind = AtUrcFilter::commandPrefix(command);
-    const QByteArray selection = isSelection(kind) ? t_selections.value(kind) : QByteArray();
+    const QByteArray selection = isSelection(kind) ? asking.selections.value(kind) : QByteArray();
     return selection.isEmpty() ? command : selection + '\n' + command;
 }
 
-AtReply AtModem::ask(const QByteArray& command, int timeoutMs)
+AtReply AtModem::ask(Asking& asking, const QByteArray& command)
 {
-    const QByteArray key = readingKey(command);
-    if (AtAnswerCache::changesState(command) && isSelection(AtUrcFilter::commandPrefix(command)))
-        t_selections.insert(AtUrcFilter::commandPrefix(command), command);
-    if (t_fromReading) {
-        const AtReply reply = askReading(key);
-        if (!reply.answered() && m_availability.isAvailable() && mayBeWanted(command))
-            m_reading.want(key);
-        return reply;
-    }
-    AtReply reply;
-    if (t_readingPass && m_reading.findThisPass(key, &reply))
-        return reply;
-    reply = askModem(command, timeoutMs);
-    if (!t_readingPass)
-        m_lastLiveCall = Clock::now().time_since_epoch().count();
-    if (reply.answered() && (!t_readingPass || m_callersWaiting > 0))
-        ++g_answersAwaited;
-    m_reading.record(key, reply);
-    return reply;
-}
-
-unsigned long AtModem::answersAwaited()
-{
-    return g_answersAwaited.load();
-}
-
-AtReply AtModem::askReading(const QByteArray& key) const
-{
+    const QByteArray key = keyOf(asking, command);
+    const QByteArray kind = AtUrcFilter::commandPrefix(command);
+    if (AtCommandLine::changesState(command) && isSelection(kind))
+        asking.selections.insert(kind, command);
     AtReply reply;
     reply.status = AtReply::Status::Timeout;
-    // A modem that went away or went silent shows nothing, not what it said before.
-    if (m_availability.isAvailable())
-        m_reading.find(key, &reply);
-    return reply;
-}
-
-AtReply AtModem::askModem(const QByteArray& command, int timeoutMs)
-{
-    if (AtAnswerCache::changesState(command)) {
-        m_cache.dropChangedBy(command);
-        m_reading.outdate(AtAnswerCache::changedKind(command));
-        if (!t_readingPass)
-            m_cache.noteQuestion();
-        const AtReply reply = send(command, timeoutMs);
-        if (!t_readingPass)
-            m_cache.noteAnswer();
+    if (asking.from == Asking::From::Pass) {
+        if (m_reading.findThisPass(key, &reply))
+            return reply;
+        for (const Asking::Wanted& item : *asking.wanted) {
+            if (item.key == key)
+                return reply;
+        }
+        asking.wanted->append(Asking::Wanted{command, key});
         return reply;
     }
-    AtReply reply;
-    // A pass reads afresh: reusing within the pass is the reading's own business.
-    if (!t_readingPass) {
-        const bool found = m_cache.find(command, &reply);
-        m_cache.noteQuestion();
-        if (found)
-            return reply;
-    }
-    reply = send(command, timeoutMs);
-    if (!t_readingPass)
-        m_cache.noteAnswer();
-    m_cache.store(command, reply);
+    // A modem known to be gone or silent shows nothing, not what it said before.
+    if (knownGone())
+        return reply;
+    if (m_reading.find(key, &reply))
+        return reply;
+    // Read before the modem came back: the pass under way reads it again; until then, no answer.
+    if (asking.missing.isEmpty() && !m_reading.readBefore(key))
+        asking.missing = key;
     return reply;
 }
 
@@ -437,17 +629,17 @@ QString AtModem::decode(const QByteArray& text) const
     return AtMapping::decodeText(text, m_reading.characterSet());
 }
 
-int AtModem::askIdentity(const QByteArray& command, const QByteArray& prefix, QByteArray* text)
+int AtModem::askIdentity(Asking& asking, const QByteArray& command, const QByteArray& prefix, QByteArray* text)
 {
-    const AtReply reply = ask(command);
+    const AtReply reply = ask(asking, command);
     if (!reply.ok())
         return failure(reply);
     return AtReplyParser::identity(reply.lines, prefix, text) ? Success : BadReply;
 }
 
-int AtModem::isCdma(bool* cdma)
+int AtModem::isCdma(Asking& asking, bool* cdma)
 {
-    const AtReply reply = ask("AT+GCAP");
+    const AtReply reply = ask(asking, "AT+GCAP");
     if (!reply.answered())
         return NoAnswer;
     QList<QByteArray> capabilities;
@@ -455,191 +647,21 @@ int AtModem::isCdma(bool* cdma)
     return Success;
 }
 
-// ---- device service ----
-
-int AtModem::devStatus(int* pStatus)
+int AtModem::pinState(Asking& asking, QByteArray* state)
 {
-    const auto lock = access();
-    if ((!t_fromReading && !ensureOpen()) || !m_availability.isAvailable())
-        return NoAnswer;
-    if (pStatus)
-        *pStatus = kDevStatusReady;
-    return Success;
-}
-
-int AtModem::productType(int* pType)
-{
-    const auto lock = access();
-    bool cdma = false;
-    const int code = isCdma(&cdma);
-    if (code == Success && pType)
-        *pType = cdma ? 1 : 0;
-    return code;
-}
-
-int AtModem::simStatus(int* pStatus)
-{
-    const auto lock = access();
-    QByteArray state;
-    const AtReply reply = ask("AT+CPIN?");
+    const AtReply reply = ask(asking, "AT+CPIN?");
     if (!reply.ok())
         return failure(reply);
-    if (!AtReplyParser::pinState(reply.lines, &state))
-        return BadReply;
-    if (pStatus)
-        *pStatus = 1; // a card answers
-    return Success;
+    return AtReplyParser::pinState(reply.lines, state) ? Success : BadReply;
 }
 
-int AtModem::imsi(char* szImsi)
+int AtModem::ownNumbers(Asking& asking, QList<AtOwnNumber>* out)
 {
-    const auto lock = access();
-    QByteArray text;
-    const int code = askIdentity("AT+CIMI", "+CIMI", &text);
-    if (code == Success)
-        AtMapping::copyText(text, szImsi, KORA_IMSI_SIZE);
-    return code;
-}
-
-int AtModem::pinStatus(unsigned char ucSelector, unsigned int* pStatus)
-{
-    const auto lock = access();
-    if (ucSelector != 0)
-        return NotAvailable;
-    const AtReply reply = ask("AT+CPIN?");
-    if (!reply.ok())
-        return failure(reply);
-    QByteArray state;
-    if (!AtReplyParser::pinState(reply.lines, &state))
-        return BadReply;
-    if (pStatus)
-        *pStatus = AtMapping::pinStatus(state);
-    return Success;
-}
-
-int AtModem::ownNumbers(QList<AtOwnNumber>* out)
-{
-    const AtReply reply = ask("AT+CNUM");
+    const AtReply reply = ask(asking, "AT+CNUM");
     if (!reply.ok())
         return failure(reply);
     return AtReplyParser::ownNumbers(reply.lines, out) ? Success : BadReply;
 }
-
-int AtModem::userNumMemAbility(int* pValue1, int* pValue2, int* pValue3)
-{
-    const auto lock = access();
-    QList<AtOwnNumber> numbers;
-    const int code = ownNumbers(&numbers);
-    if (code != Success)
-        return code;
-    // Entries, the index of the first one, entries to read.
-    if (pValue1)
-        *pValue1 = numbers.size();
-    if (pValue2)
-        *pValue2 = 1;
-    if (pValue3)
-        *pValue3 = numbers.size();
-    return Success;
-}
-
-int AtModem::readUserNumItem(int nIndex, UserNumItem* pItem)
-{
-    const auto lock = access();
-    QList<AtOwnNumber> numbers;
-    const int code = ownNumbers(&numbers);
-    if (code != Success)
-        return code;
-    if (nIndex < 1 || nIndex > numbers.size())
-        return Refused;
-    const AtOwnNumber& number = numbers.at(nIndex - 1);
-    if (pItem) {
-        AtMapping::copyText(decode(number.alpha).toUtf8(), pItem->szAlpha, int(sizeof pItem->szAlpha));
-        pItem->nNumberType = number.type;
-        AtMapping::copyText(decode(number.number).toUtf8(), pItem->szNumber, KORA_USER_NUMBER_SIZE);
-    }
-    return Success;
-}
-
-int AtModem::firmwareVersion(VersionInfo* pVersion)
-{
-    const auto lock = access();
-    QByteArray text;
-    const int code = askIdentity("AT+CGMR", "+CGMR", &text);
-    // No standard command tells the hardware version: that field is left as the caller set it.
-    if (code == Success && pVersion)
-        AtMapping::copyText(text, pVersion->szFirmwareVersion, KORA_VERSION_TEXT_SIZE);
-    return code;
-}
-
-int AtModem::imei(char* szImei)
-{
-    const auto lock = access();
-    QByteArray text;
-    const int code = askIdentity("AT+CGSN", "+CGSN", &text);
-    if (code == Success)
-        AtMapping::copyText(text, szImei, KORA_IMEI_SIZE);
-    return code;
-}
-
-int AtModem::serialNumber(char* szSerialNumber)
-{
-    const auto lock = access();
-    QByteArray text;
-    // The standard's product serial number identification; 3GPP modems answer it with the IMEI.
-    const int code = askIdentity("AT+CGSN", "+CGSN", &text);
-    if (code == Success)
-        AtMapping::copyText(text, szSerialNumber, KORA_SN_SIZE);
-    return code;
-}
-
-int AtModem::portInfo(int nPortType, DevicePortInfo* pPort)
-{
-    const auto lock = access();
-    if (nPortType != kApplicationPort)
-        return NotAvailable;
-    if (!t_fromReading)
-        ensureOpen();
-    if (pPort) {
-        AtMapping::copyText(m_path, pPort->szPort, KORA_PORT_PATH_SIZE);
-        pPort->nPortStatus = m_availability.isAvailable() ? 1 : 0;
-    }
-    return Success;
-}
-
-int AtModem::deviceName(char* szDeviceName)
-{
-    const auto lock = access();
-    QByteArray text;
-    const int code = askIdentity("AT+CGMM", "+CGMM", &text);
-    if (code == Success)
-        AtMapping::copyText(text, szDeviceName, KORA_DEVICE_NAME_SIZE);
-    return code;
-}
-
-int AtModem::esn(EsnInfo* pEsn)
-{
-    const auto lock = access();
-    bool cdma = false;
-    const int code = isCdma(&cdma);
-    if (code != Success)
-        return code;
-    if (!cdma)
-        return NotAvailable;
-    const AtReply reply = ask("AT+GSN");
-    if (!reply.ok())
-        return failure(reply);
-    QByteArray esnText;
-    QByteArray meidText;
-    if (!AtReplyParser::esn(reply.lines, &esnText, &meidText))
-        return BadReply;
-    if (pEsn) {
-        AtMapping::copyText(esnText, pEsn->szEsn, KORA_ESN_TEXT_SIZE);
-        AtMapping::copyText(meidText, pEsn->szMeid, KORA_ESN_TEXT_SIZE);
-    }
-    return Success;
-}
-
-// ---- network service ----
 
 int AtModem::parseRegistration(const AtReply& reply, const QByteArray& prefix, AtRegistration* out) const
 {
@@ -648,26 +670,26 @@ int AtModem::parseRegistration(const AtReply& reply, const QByteArray& prefix, A
     return AtReplyParser::registration(reply.lines, prefix, out) ? Success : BadReply;
 }
 
-int AtModem::registration(const QByteArray& command, const QByteArray& prefix, AtRegistration* out)
+int AtModem::registration(Asking& asking, const QByteArray& command, const QByteArray& prefix, AtRegistration* out)
 {
-    const int code = parseRegistration(ask(command), prefix, out);
-    if (code != BadReply)
+    const int code = parseRegistration(ask(asking, command), prefix, out);
+    if (code != BadReply || asking.from != Asking::From::Pass)
         return code;
     // An answer we cannot read may be the layout of another report mode: the dialog would never get
-    // to switch, so switch here and read once more.
+    // to switch, so the pass switches and reads once more.
     const QByteArray set = command.left(command.size() - 1) + '=' + QByteArray::number(kReportModeWithLocation);
-    if (!ask(set).ok())
+    if (!ask(asking, set).ok())
         return code;
-    return parseRegistration(ask(command), prefix, out);
+    return parseRegistration(ask(asking, command), prefix, out);
 }
 
-int AtModem::psRegistration(AtRegistration* out)
+int AtModem::psRegistration(Asking& asking, AtRegistration* out)
 {
     // On LTE the packet domain registers through +CEREG while +CGREG may say "not registered".
     AtRegistration gprs;
     AtRegistration eps;
-    const int gprsCode = registration("AT+CGREG?", "+CGREG", &gprs);
-    const int epsCode = registration("AT+CEREG?", "+CEREG", &eps);
+    const int gprsCode = registration(asking, "AT+CGREG?", "+CGREG", &gprs);
+    const int epsCode = registration(asking, "AT+CEREG?", "+CEREG", &eps);
     if (epsCode == Success && (isRegistered(eps) || gprsCode != Success))
         *out = eps;
     else if (gprsCode == Success)
@@ -677,216 +699,95 @@ int AtModem::psRegistration(AtRegistration* out)
     return Success;
 }
 
-int AtModem::csRegState(RegStateInfo* pState)
+int AtModem::attachState(Asking& asking, int* state)
 {
-    const auto lock = access();
-    AtRegistration registration;
-    const int code = this->registration("AT+CREG?", "+CREG", &registration);
-    if (code == Success)
-        fillRegState(registration, pState);
-    return code;
-}
-
-int AtModem::psRegState(RegStateInfo* pState)
-{
-    const auto lock = access();
-    AtRegistration registration;
-    const int code = psRegistration(&registration);
-    if (code == Success)
-        fillRegState(registration, pState);
-    return code;
-}
-
-int AtModem::setCsRegReport(int nMode)
-{
-    const auto lock = access();
-    const AtReply reply = ask("AT+CREG=" + QByteArray::number(nMode));
-    return reply.ok() ? Success : failure(reply);
-}
-
-int AtModem::setPsRegReport(int nMode)
-{
-    const auto lock = access();
-    const AtReply gprs = ask("AT+CGREG=" + QByteArray::number(nMode));
-    const AtReply eps = ask("AT+CEREG=" + QByteArray::number(nMode));
-    return gprs.ok() || eps.ok() ? Success : failure(gprs);
-}
-
-int AtModem::psState(int* pState)
-{
-    const auto lock = access();
-    const AtReply reply = ask("AT+CGATT?");
+    const AtReply reply = ask(asking, "AT+CGATT?");
     if (!reply.ok())
         return failure(reply);
-    int state = 0;
-    if (!AtReplyParser::attach(reply.lines, &state))
-        return BadReply;
-    if (pState)
-        *pState = state;
-    return Success;
+    return AtReplyParser::attach(reply.lines, state) ? Success : BadReply;
 }
 
-int AtModem::operatorReply(AtOperator* op)
+int AtModem::operatorReply(Asking& asking, AtOperator* op)
 {
-    // The long alphanumeric name is the one to show; the format stays set until the port reopens.
-    if (!m_operatorFormatSet) {
-        const AtReply format = ask("AT+COPS=3,0");
-        m_operatorFormatSet = format.answered();
-    }
-    const AtReply reply = ask("AT+COPS?");
+    const AtReply reply = ask(asking, "AT+COPS?");
     if (!reply.ok())
         return failure(reply);
     return AtReplyParser::currentOperator(reply.lines, op) ? Success : BadReply;
 }
 
-int AtModem::currentPlmn(int* pMode, PlmnInfo* pPlmn)
+int AtModem::signal(Asking& asking, AtSignal* out)
 {
-    const auto lock = access();
-    AtOperator op;
-    const int code = operatorReply(&op);
-    if (code != Success)
-        return code;
-    if (pMode)
-        *pMode = op.mode;
-    if (!pPlmn)
-        return Success;
-    if (op.format == 0)
-        AtMapping::copyText(decode(op.name).toUtf8(), pPlmn->szLongName, int(sizeof pPlmn->szLongName));
-    else if (op.format == 1)
-        AtMapping::copyText(decode(op.name).toUtf8(), pPlmn->szShortName, int(sizeof pPlmn->szShortName));
-    else if (op.format == 2)
-        AtMapping::copyText(op.name, pPlmn->szNumeric, int(sizeof pPlmn->szNumeric));
-    if (op.accessTechnology >= 0)
-        pPlmn->ucRAT = AtMapping::ratByte(op.accessTechnology);
-    return Success;
-}
-
-int AtModem::rowRssi(RowRssiInfo* pRssi)
-{
-    const auto lock = access();
-    const AtReply reply = ask("AT+CSQ");
+    const AtReply reply = ask(asking, "AT+CSQ");
     if (!reply.ok())
         return failure(reply);
-    AtSignal signal;
-    if (!AtReplyParser::signal(reply.lines, &signal))
-        return BadReply;
-    // 99: no level known, so no row of this call has a value to show.
-    if (signal.rssi == 99)
-        return NotKnown;
-    if (pRssi) {
-        pRssi->sRSSI = short(signal.rssi);
-        pRssi->sQuality = short(signal.ber);
-    }
-    return Success;
+    return AtReplyParser::signal(reply.lines, out) ? Success : BadReply;
 }
 
-int AtModem::extendedSignal(AtExtendedSignal* out)
+int AtModem::extendedSignal(Asking& asking, AtExtendedSignal* out)
 {
-    const AtReply reply = ask("AT+CESQ");
+    const AtReply reply = ask(asking, "AT+CESQ");
     if (!reply.ok())
         return failure(reply);
     return AtReplyParser::extendedSignal(reply.lines, out) ? Success : BadReply;
 }
 
-int AtModem::signalQuality(SignalQualityInfo* pQuality)
+int AtModem::activeContext(Asking& asking, AtContext* context)
 {
-    const auto lock = access();
-    AtExtendedSignal signal;
-    const int code = extendedSignal(&signal);
-    if (code != Success)
-        return code;
-    short rscp = 0;
-    short ecno = 0;
-    // Both or neither: a value the modem does not know must not show as a number.
-    if (!AtMapping::rscpDbm(signal.rscp, &rscp) || !AtMapping::ecnoDb(signal.ecno, &ecno))
-        return NotKnown;
-    if (pQuality) {
-        pQuality->sRSCP = rscp;
-        pQuality->sEcIo = ecno;
-    }
-    return Success;
-}
-
-int AtModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
-{
-    const auto lock = access();
-    AtExtendedSignal signal;
-    const int code = extendedSignal(&signal);
-    if (code != Success)
-        return code;
-    short rsrp = 0;
-    short rsrq = 0;
-    if (!AtMapping::rsrpDbm(signal.rsrp, &rsrp) || !AtMapping::rsrqDb(signal.rsrq, &rsrq))
-        return NotKnown;
-    if (pQuality) {
-        pQuality->sRSRP = rsrp;
-        pQuality->sRSRQ = rsrq;
-    }
-    return Success;
-}
-
-int AtModem::contextOfProfile(int* cid)
-{
-    const AtReply reply = ask("AT+CGDCONT?");
-    if (!reply.ok())
-        return failure(reply);
+    // The context the modem has active, as it says itself: +CGACT for which, +CGDCONT for its APN.
+    const AtReply active = ask(asking, "AT+CGACT?");
+    const AtReply defined = ask(asking, "AT+CGDCONT?");
+    if (!active.ok())
+        return failure(active);
+    if (!defined.ok())
+        return failure(defined);
+    QList<int> cids;
     QList<AtContext> contexts;
-    if (!AtReplyParser::contexts(reply.lines, &contexts))
+    if (!AtReplyParser::activeContexts(active.lines, &cids) || !AtReplyParser::contexts(defined.lines, &contexts))
         return BadReply;
-    const QByteArray apn = profileApn().toLower();
-    for (const AtContext& context : contexts) {
-        if (apn.isEmpty() || context.apn.toLower() == apn) {
-            *cid = context.cid;
-            return Success;
-        }
+    const AtContext* chosen = nullptr;
+    for (const AtContext& candidate : contexts) {
+        if (!cids.contains(candidate.cid))
+            continue;
+        if (!chosen || (isServiceContext(chosen->apn) && !isServiceContext(candidate.apn)))
+            chosen = &candidate;
     }
-    return NotKnown;
-}
-
-int AtModem::ipAddress(char* szBuffer, int nSize)
-{
-    const auto lock = access();
-    int cid = -1;
-    int code = contextOfProfile(&cid);
-    if (code != Success)
-        return code;
-    const AtReply reply = ask("AT+CGPADDR=" + QByteArray::number(cid));
-    if (!reply.ok())
-        return failure(reply);
-    QList<QByteArray> addresses;
-    if (!AtReplyParser::addresses(reply.lines, cid, &addresses))
-        return BadReply;
-    if (addresses.isEmpty())
+    if (!chosen)
         return NotKnown;
-    AtMapping::copyText(joined(addresses), szBuffer, nSize);
+    *context = *chosen;
     return Success;
 }
 
-int AtModem::dns(char* szBuffer, int nSize)
+int AtModem::addresses(Asking& asking, QList<QByteArray>* out)
 {
-    const auto lock = access();
-    int cid = -1;
-    int code = contextOfProfile(&cid);
+    AtContext context;
+    const int code = activeContext(asking, &context);
     if (code != Success)
         return code;
-    const AtReply reply = ask("AT+CGCONTRDP=" + QByteArray::number(cid));
+    const AtReply reply = ask(asking, "AT+CGPADDR=" + QByteArray::number(context.cid));
     if (!reply.ok())
         return failure(reply);
-    QList<QByteArray> servers;
-    if (!AtReplyParser::dnsServers(reply.lines, cid, &servers))
+    if (!AtReplyParser::addresses(reply.lines, context.cid, out))
         return BadReply;
-    if (servers.isEmpty())
-        return NotKnown;
-    AtMapping::copyText(joined(servers), szBuffer, nSize);
-    return Success;
+    return out->isEmpty() ? NotKnown : Success;
 }
 
-int AtModem::efFile(int nFile, char* szBuffer)
+int AtModem::dnsServers(Asking& asking, QList<QByteArray>* out)
 {
-    const auto lock = access();
-    if (nFile != kIccidFile)
-        return NotAvailable;
-    const AtReply reply = ask(kIccidCommand, m_settings.timing.simFileMs);
+    AtContext context;
+    const int code = activeContext(asking, &context);
+    if (code != Success)
+        return code;
+    const AtReply reply = ask(asking, "AT+CGCONTRDP=" + QByteArray::number(context.cid));
+    if (!reply.ok())
+        return failure(reply);
+    if (!AtReplyParser::dnsServers(reply.lines, context.cid, out))
+        return BadReply;
+    return out->isEmpty() ? NotKnown : Success;
+}
+
+int AtModem::iccid(Asking& asking, QByteArray* out)
+{
+    const AtReply reply = ask(asking, kIccidCommand);
     if (!reply.ok())
         return failure(reply);
     AtSimResponse response;
@@ -895,37 +796,23 @@ int AtModem::efFile(int nFile, char* szBuffer)
     const bool normal = response.sw1 >= kSimOkFirst && response.sw1 <= kSimOkLast;
     if (!normal && !(response.sw1 == kSimResponseData && !response.data.isEmpty()))
         return Refused;
-    QByteArray iccid;
-    if (!AtMapping::iccidFromEf(response.data, &iccid))
-        return BadReply;
-    AtMapping::copyText(iccid, szBuffer, KORA_EF_FILE_SIZE);
-    return Success;
+    return AtMapping::iccidFromEf(response.data, out) ? Success : BadReply;
 }
 
-// ---- messages and phonebook ----
-
-int AtModem::smsCentre(int* pValue, unsigned short* szNumber)
+int AtModem::serviceCentre(Asking& asking, QByteArray* address, int* type)
 {
-    const auto lock = access();
-    const AtReply reply = ask("AT+CSCA?");
+    const AtReply reply = ask(asking, "AT+CSCA?");
     if (!reply.ok())
         return failure(reply);
-    QByteArray address;
-    int type = -1;
-    if (!AtReplyParser::serviceCentre(reply.lines, &address, &type))
-        return BadReply;
-    if (pValue && type >= 0)
-        *pValue = type;
-    AtMapping::copyUtf16(decode(address), szNumber, KORA_SMSC_SIZE / 2);
-    return Success;
+    return AtReplyParser::serviceCentre(reply.lines, address, type) ? Success : BadReply;
 }
 
-int AtModem::messageStorage(int nStorage, AtStorage* out)
+int AtModem::messageStorage(Asking& asking, int nStorage, AtStorage* out)
 {
     const QByteArray memory = messageMemory(nStorage);
     if (memory.isEmpty())
         return NotAvailable;
-    const AtReply current = ask("AT+CPMS?");
+    const AtReply current = ask(asking, "AT+CPMS?");
     if (!current.ok())
         return failure(current);
     QList<AtStorage> storages;
@@ -938,9 +825,9 @@ int AtModem::messageStorage(int nStorage, AtStorage* out)
         }
     }
     // Read through the first memory, then give the modem its previous one back.
-    const AtReply selected = ask("AT+CPMS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_reading.characterSet())
-                                 + '"');
-    ask("AT+CPMS=\"" + storages.first().memory + '"');
+    const AtReply selected =
+        ask(asking, "AT+CPMS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_reading.characterSet()) + '"');
+    ask(asking, "AT+CPMS=\"" + storages.first().memory + '"');
     if (!selected.ok())
         return failure(selected);
     QList<AtStorage> counts;
@@ -950,35 +837,11 @@ int AtModem::messageStorage(int nStorage, AtStorage* out)
     return Success;
 }
 
-int AtModem::messageCount(int* pCount, int nStorage)
-{
-    const auto lock = access();
-    AtStorage storage;
-    const int code = messageStorage(nStorage, &storage);
-    if (code == Success && pCount)
-        *pCount = storage.used;
-    return code;
-}
-
-int AtModem::messageInfo(int* pInfo1, int* pInfo2, int nStorage)
-{
-    const auto lock = access();
-    AtStorage storage;
-    const int code = messageStorage(nStorage, &storage);
-    if (code != Success)
-        return code;
-    if (pInfo1)
-        *pInfo1 = storage.total;
-    if (pInfo2)
-        *pInfo2 = storage.used;
-    return Success;
-}
-
-int AtModem::phonebookStorage(const QByteArray& memory, AtStorage* out)
+int AtModem::phonebookStorage(Asking& asking, const QByteArray& memory, AtStorage* out)
 {
     if (memory.isEmpty())
         return NotAvailable;
-    const AtReply current = ask("AT+CPBS?");
+    const AtReply current = ask(asking, "AT+CPBS?");
     if (!current.ok())
         return failure(current);
     AtStorage storage;
@@ -988,12 +851,13 @@ int AtModem::phonebookStorage(const QByteArray& memory, AtStorage* out)
         *out = storage;
         return Success;
     }
-    const AtReply selected = ask("AT+CPBS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_reading.characterSet())
-                                 + '"');
+    // Select, count and give back on one go: what the count reads is the selected memory's.
+    const AtReply selected =
+        ask(asking, "AT+CPBS=\"" + AtMapping::encodeText(QString::fromLatin1(memory), m_reading.characterSet()) + '"');
+    const AtReply counted = ask(asking, "AT+CPBS?");
+    ask(asking, "AT+CPBS=\"" + storage.memory + '"');
     if (!selected.ok())
         return failure(selected);
-    const AtReply counted = ask("AT+CPBS?");
-    ask("AT+CPBS=\"" + storage.memory + '"');
     AtStorage other;
     if (!counted.ok())
         return failure(counted);
@@ -1003,36 +867,464 @@ int AtModem::phonebookStorage(const QByteArray& memory, AtStorage* out)
     return Success;
 }
 
-int AtModem::phonebookAbility(int* pUsed, int* pTotal)
+int AtModem::esnReply(Asking& asking, QByteArray* esn, QByteArray* meid)
 {
-    const auto lock = access();
-    AtStorage storage;
-    const int code = phonebookStorage("SM", &storage);
+    bool cdma = false;
+    const int code = isCdma(asking, &cdma);
     if (code != Success)
         return code;
-    if (pUsed)
-        *pUsed = storage.used;
-    if (pTotal)
-        *pTotal = storage.total;
+    if (!cdma)
+        return NotAvailable;
+    const AtReply reply = ask(asking, "AT+GSN");
+    if (!reply.ok())
+        return failure(reply);
+    return AtReplyParser::esn(reply.lines, esn, meid) ? Success : BadReply;
+}
+
+// ---- device service ----
+
+int AtModem::devStatus(int* pStatus)
+{
+    m_reading.noteUse();
+    if (knownGone())
+        poke();
+    if (!waitForOpen() || !m_availability.isAvailable())
+        return NoAnswer;
+    if (pStatus)
+        *pStatus = kDevStatusReady;
     return Success;
+}
+
+int AtModem::productType(int* pType)
+{
+    return answer([&](Asking& a) {
+        bool cdma = false;
+        const int code = isCdma(a, &cdma);
+        if (code == Success && pType)
+            *pType = cdma ? 1 : 0;
+        return code;
+    });
+}
+
+int AtModem::simStatus(int* pStatus)
+{
+    return answer([&](Asking& a) {
+        QByteArray state;
+        const int code = pinState(a, &state);
+        if (code == Success && pStatus)
+            *pStatus = 1; // a card answers
+        return code;
+    });
+}
+
+int AtModem::imsi(char* szImsi)
+{
+    return answer([&](Asking& a) {
+        QByteArray text;
+        const int code = askIdentity(a, "AT+CIMI", "+CIMI", &text);
+        if (code == Success)
+            AtMapping::copyText(text, szImsi, KORA_IMSI_SIZE);
+        return code;
+    });
+}
+
+int AtModem::pinStatus(unsigned char ucSelector, unsigned int* pStatus)
+{
+    if (ucSelector != 0)
+        return NotAvailable;
+    return answer([&](Asking& a) {
+        QByteArray state;
+        const int code = pinState(a, &state);
+        if (code == Success && pStatus)
+            *pStatus = AtMapping::pinStatus(state);
+        return code;
+    });
+}
+
+int AtModem::userNumMemAbility(int* pValue1, int* pValue2, int* pValue3)
+{
+    return answer([&](Asking& a) {
+        QList<AtOwnNumber> numbers;
+        const int code = ownNumbers(a, &numbers);
+        if (code != Success)
+            return code;
+        // Entries, the index of the first one, entries to read.
+        if (pValue1)
+            *pValue1 = numbers.size();
+        if (pValue2)
+            *pValue2 = 1;
+        if (pValue3)
+            *pValue3 = numbers.size();
+        return int(Success);
+    });
+}
+
+int AtModem::readUserNumItem(int nIndex, UserNumItem* pItem)
+{
+    return answer([&](Asking& a) {
+        QList<AtOwnNumber> numbers;
+        const int code = ownNumbers(a, &numbers);
+        if (code != Success)
+            return code;
+        if (nIndex < 1 || nIndex > numbers.size())
+            return int(Refused);
+        const AtOwnNumber& number = numbers.at(nIndex - 1);
+        if (pItem) {
+            AtMapping::copyText(decode(number.alpha).toUtf8(), pItem->szAlpha, int(sizeof pItem->szAlpha));
+            pItem->nNumberType = number.type;
+            AtMapping::copyText(decode(number.number).toUtf8(), pItem->szNumber, KORA_USER_NUMBER_SIZE);
+        }
+        return int(Success);
+    });
+}
+
+int AtModem::firmwareVersion(VersionInfo* pVersion)
+{
+    return answer([&](Asking& a) {
+        QByteArray text;
+        const int code = askIdentity(a, "AT+CGMR", "+CGMR", &text);
+        // No standard command tells the hardware version: that field is left as the caller set it.
+        if (code == Success && pVersion)
+            AtMapping::copyText(text, pVersion->szFirmwareVersion, KORA_VERSION_TEXT_SIZE);
+        return code;
+    });
+}
+
+int AtModem::imei(char* szImei)
+{
+    return answer([&](Asking& a) {
+        QByteArray text;
+        const int code = askIdentity(a, "AT+CGSN", "+CGSN", &text);
+        if (code == Success)
+            AtMapping::copyText(text, szImei, KORA_IMEI_SIZE);
+        return code;
+    });
+}
+
+int AtModem::serialNumber(char* szSerialNumber)
+{
+    return answer([&](Asking& a) {
+        QByteArray text;
+        // The standard's product serial number identification; 3GPP modems answer it with the IMEI.
+        const int code = askIdentity(a, "AT+CGSN", "+CGSN", &text);
+        if (code == Success)
+            AtMapping::copyText(text, szSerialNumber, KORA_SN_SIZE);
+        return code;
+    });
+}
+
+int AtModem::portInfo(int nPortType, DevicePortInfo* pPort)
+{
+    m_reading.noteUse();
+    if (nPortType != kApplicationPort)
+        return NotAvailable;
+    waitForOpen();
+    if (pPort) {
+        AtMapping::copyText(m_path, pPort->szPort, KORA_PORT_PATH_SIZE);
+        pPort->nPortStatus = m_availability.isAvailable() ? 1 : 0;
+    }
+    return Success;
+}
+
+int AtModem::deviceName(char* szDeviceName)
+{
+    return answer([&](Asking& a) {
+        QByteArray text;
+        const int code = askIdentity(a, "AT+CGMM", "+CGMM", &text);
+        if (code == Success)
+            AtMapping::copyText(text, szDeviceName, KORA_DEVICE_NAME_SIZE);
+        return code;
+    });
+}
+
+int AtModem::esn(EsnInfo* pEsn)
+{
+    return answer([&](Asking& a) {
+        QByteArray esnText;
+        QByteArray meidText;
+        const int code = esnReply(a, &esnText, &meidText);
+        if (code == Success && pEsn) {
+            AtMapping::copyText(esnText, pEsn->szEsn, KORA_ESN_TEXT_SIZE);
+            AtMapping::copyText(meidText, pEsn->szMeid, KORA_ESN_TEXT_SIZE);
+        }
+        return code;
+    });
+}
+
+// ---- network service ----
+
+int AtModem::csRegState(RegStateInfo* pState)
+{
+    return answer([&](Asking& a) {
+        AtRegistration registration;
+        const int code = this->registration(a, "AT+CREG?", "+CREG", &registration);
+        if (code == Success)
+            fillRegState(registration, pState);
+        return code;
+    });
+}
+
+int AtModem::psRegState(RegStateInfo* pState)
+{
+    return answer([&](Asking& a) {
+        AtRegistration registration;
+        const int code = psRegistration(a, &registration);
+        if (code == Success)
+            fillRegState(registration, pState);
+        return code;
+    });
+}
+
+int AtModem::reportModeNow(const QByteArray& command, const QByteArray& prefix) const
+{
+    AtReply reply;
+    AtRegistration registration;
+    if (knownGone() || !m_reading.find(command, &reply) || !reply.ok()
+        || !AtReplyParser::registration(reply.lines, prefix, &registration))
+        return -1;
+    return registration.mode;
+}
+
+int AtModem::setCsRegReport(int nMode)
+{
+    // The reading switched already (it does, for the location fields): nothing to wait for.
+    if (reportModeNow("AT+CREG?", "+CREG") == nMode)
+        return Success;
+    QList<AtReply> replies;
+    if (request({"AT+CREG=" + QByteArray::number(nMode), "AT+CREG?"}, &replies) != Success)
+        return NoAnswer;
+    return replies.first().ok() ? Success : failure(replies.first());
+}
+
+int AtModem::setPsRegReport(int nMode)
+{
+    if (reportModeNow("AT+CGREG?", "+CGREG") == nMode && reportModeNow("AT+CEREG?", "+CEREG") == nMode)
+        return Success;
+    QList<AtReply> replies;
+    if (request({"AT+CGREG=" + QByteArray::number(nMode), "AT+CEREG=" + QByteArray::number(nMode), "AT+CGREG?",
+                 "AT+CEREG?"},
+                &replies)
+        != Success)
+        return NoAnswer;
+    return replies.at(0).ok() || replies.at(1).ok() ? Success : failure(replies.at(0));
+}
+
+int AtModem::psState(int* pState)
+{
+    return answer([&](Asking& a) {
+        int state = 0;
+        const int code = attachState(a, &state);
+        if (code == Success && pState)
+            *pState = state;
+        return code;
+    });
+}
+
+int AtModem::currentPlmn(int* pMode, PlmnInfo* pPlmn)
+{
+    return answer([&](Asking& a) {
+        AtOperator op;
+        const int code = operatorReply(a, &op);
+        if (code != Success)
+            return code;
+        if (pMode)
+            *pMode = op.mode;
+        if (!pPlmn)
+            return int(Success);
+        if (op.format == 0)
+            AtMapping::copyText(decode(op.name).toUtf8(), pPlmn->szLongName, int(sizeof pPlmn->szLongName));
+        else if (op.format == 1)
+            AtMapping::copyText(decode(op.name).toUtf8(), pPlmn->szShortName, int(sizeof pPlmn->szShortName));
+        else if (op.format == 2)
+            AtMapping::copyText(op.name, pPlmn->szNumeric, int(sizeof pPlmn->szNumeric));
+        if (op.accessTechnology >= 0)
+            pPlmn->ucRAT = AtMapping::ratByte(op.accessTechnology);
+        return int(Success);
+    });
+}
+
+int AtModem::rowRssi(RowRssiInfo* pRssi)
+{
+    return answer([&](Asking& a) {
+        AtSignal level;
+        const int code = signal(a, &level);
+        if (code != Success)
+            return code;
+        // 99: no level known, so no row of this call has a value to show.
+        if (level.rssi == 99)
+            return int(NotKnown);
+        if (pRssi) {
+            pRssi->sRSSI = short(level.rssi);
+            pRssi->sQuality = short(level.ber);
+        }
+        return int(Success);
+    });
+}
+
+int AtModem::signalQuality(SignalQualityInfo* pQuality)
+{
+    return answer([&](Asking& a) {
+        AtExtendedSignal level;
+        const int code = extendedSignal(a, &level);
+        if (code != Success)
+            return code;
+        short rscp = 0;
+        short ecno = 0;
+        // Both or neither: a value the modem does not know must not show as a number.
+        if (!AtMapping::rscpDbm(level.rscp, &rscp) || !AtMapping::ecnoDb(level.ecno, &ecno))
+            return int(NotKnown);
+        if (pQuality) {
+            pQuality->sRSCP = rscp;
+            pQuality->sEcIo = ecno;
+        }
+        return int(Success);
+    });
+}
+
+int AtModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
+{
+    return answer([&](Asking& a) {
+        AtExtendedSignal level;
+        const int code = extendedSignal(a, &level);
+        if (code != Success)
+            return code;
+        short rsrp = 0;
+        short rsrq = 0;
+        if (!AtMapping::rsrpDbm(level.rsrp, &rsrp) || !AtMapping::rsrqDb(level.rsrq, &rsrq))
+            return int(NotKnown);
+        if (pQuality) {
+            pQuality->sRSRP = rsrp;
+            pQuality->sRSRQ = rsrq;
+        }
+        return int(Success);
+    });
+}
+
+int AtModem::ipAddress(char* szBuffer, int nSize)
+{
+    return answer([&](Asking& a) {
+        QList<QByteArray> found;
+        const int code = addresses(a, &found);
+        if (code == Success)
+            AtMapping::copyText(joined(found), szBuffer, nSize);
+        return code;
+    });
+}
+
+int AtModem::dns(char* szBuffer, int nSize)
+{
+    return answer([&](Asking& a) {
+        QList<QByteArray> servers;
+        const int code = dnsServers(a, &servers);
+        if (code == Success)
+            AtMapping::copyText(joined(servers), szBuffer, nSize);
+        return code;
+    });
+}
+
+int AtModem::activeApn(QByteArray* apn)
+{
+    return answer([&](Asking& a) {
+        AtContext context;
+        const int code = activeContext(a, &context);
+        if (code != Success)
+            return code;
+        if (context.apn.isEmpty())
+            return int(NotKnown);
+        *apn = context.apn;
+        return int(Success);
+    });
+}
+
+int AtModem::efFile(int nFile, char* szBuffer)
+{
+    if (nFile != kIccidFile)
+        return NotAvailable;
+    return answer([&](Asking& a) {
+        QByteArray text;
+        const int code = iccid(a, &text);
+        if (code == Success)
+            AtMapping::copyText(text, szBuffer, KORA_EF_FILE_SIZE);
+        return code;
+    });
+}
+
+// ---- messages and phonebook ----
+
+int AtModem::smsCentre(int* pValue, unsigned short* szNumber)
+{
+    return answer([&](Asking& a) {
+        QByteArray address;
+        int type = -1;
+        const int code = serviceCentre(a, &address, &type);
+        if (code != Success)
+            return code;
+        if (pValue && type >= 0)
+            *pValue = type;
+        AtMapping::copyUtf16(decode(address), szNumber, KORA_SMSC_SIZE / 2);
+        return int(Success);
+    });
+}
+
+int AtModem::messageCount(int* pCount, int nStorage)
+{
+    return answer([&](Asking& a) {
+        AtStorage storage;
+        const int code = messageStorage(a, nStorage, &storage);
+        if (code == Success && pCount)
+            *pCount = storage.used;
+        return code;
+    });
+}
+
+int AtModem::messageInfo(int* pInfo1, int* pInfo2, int nStorage)
+{
+    return answer([&](Asking& a) {
+        AtStorage storage;
+        const int code = messageStorage(a, nStorage, &storage);
+        if (code != Success)
+            return code;
+        if (pInfo1)
+            *pInfo1 = storage.total;
+        if (pInfo2)
+            *pInfo2 = storage.used;
+        return int(Success);
+    });
+}
+
+int AtModem::phonebookAbility(int* pUsed, int* pTotal)
+{
+    return answer([&](Asking& a) {
+        AtStorage storage;
+        const int code = phonebookStorage(a, "SM", &storage);
+        if (code != Success)
+            return code;
+        if (pUsed)
+            *pUsed = storage.used;
+        if (pTotal)
+            *pTotal = storage.total;
+        return int(Success);
+    });
 }
 
 int AtModem::phonebookSize(int nPhonebook, int* pSize)
 {
-    const auto lock = access();
-    AtStorage storage;
-    const int code = phonebookStorage(phonebookMemory(nPhonebook), &storage);
-    if (code == Success && pSize)
-        *pSize = storage.used;
-    return code;
+    return answer([&](Asking& a) {
+        AtStorage storage;
+        const int code = phonebookStorage(a, phonebookMemory(nPhonebook), &storage);
+        if (code == Success && pSize)
+            *pSize = storage.used;
+        return code;
+    });
 }
 
 int AtModem::phonebookCapacity(int nPhonebook, int* pCapacity)
 {
-    const auto lock = access();
-    AtStorage storage;
-    const int code = phonebookStorage(phonebookMemory(nPhonebook), &storage);
-    if (code == Success && pCapacity)
-        *pCapacity = storage.total;
-    return code;
+    return answer([&](Asking& a) {
+        AtStorage storage;
+        const int code = phonebookStorage(a, phonebookMemory(nPhonebook), &storage);
+        if (code == Success && pCapacity)
+            *pCapacity = storage.total;
+        return code;
+    });
 }

@@ -1,23 +1,32 @@
-// The device library's functions answered by a modem on one AT port: every KORA_ operation as the
-// standard commands give it, the answer reuse window, the reading kept fresh on the library's monitor
-// thread, and the device events 6000 and 6601.
+// The device library's functions answered by a modem on one AT port. One owner thread (the library's
+// monitor thread) holds the port: it opens it, reads every value the dialog uses in passes of a few
+// combined command lines, and publishes the replies in the reading. Every KORA_ call runs its steps
+// against that reading and never waits on the port: a value already read is answered at once; a value
+// never read is asked of the owner thread and waited for within its command's deadline; while the modem
+// is known to be gone or silent, calls answer at once that there is no answer. A state change (a report
+// mode) is a request to the owner thread as well. The device events 6000 and 6601 follow the modem.
 #ifndef ATMODEM_H
 #define ATMODEM_H
 
-#include "AtAnswerCache.h"
 #include "AtChannel.h"
 #include "AtReading.h"
 #include "AtReplyParser.h"
 #include "DeviceAvailability.h"
-#include "DeviceResult.h"
 #include "DeviceEvents.h"
+#include "DeviceResult.h"
 #include "host/kora_sdk.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 class AtModem
@@ -26,11 +35,10 @@ public:
     struct Settings
     {
         AtChannel::Timing timing;
-        int reuseMs = 300;
         int reopenIntervalMs = 2000; // between attempts on a port that is missing or silent
         int timeoutsBeforeUnavailable = 10;
-        // A pass over every value starts at most this often while the modem is used; 0: no reading of
-        // its own, every call asks the modem.
+        // A pass over every value starts at most this often while the modem is used; 0: only the first
+        // reading, on first use.
         int readingPeriodMs = 1000;
         int readingKeptMs = 10000; // how long after the last call the reading is kept fresh
     };
@@ -41,24 +49,27 @@ public:
     // What no standard AT command answers (customization name, carriers, voltage, PCI, PRL version).
     int notAvailable() const { return DeviceResult::NotAvailable; }
 
-    // Locks, always in this order: m_mutex (the modem), m_availability's, then the event queue's own. The
-    // queue calls a callback with its lock released, and the callback may call back into this modem.
-    // Callable from any thread, a device event callback included.
+    // Callable from any thread, a device event callback included. A first listener waits for the port's
+    // first opening, so that it hears at once whether the modem is there.
     int registerCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback);
     // Once it returns, the callback is neither running (unless on this very thread) nor called again.
-    // It is removed before any lock is taken: removing waits for a running callback, which may itself
-    // be waiting for m_mutex or m_availability's lock inside this modem.
     int unregisterCallback(DeviceEvents::Audience audience, KORA_DevEventCallback callback);
-    // Called on the library's monitor thread: drops what arrives between commands, notices a port that
-    // went away, reopens a port that came back while someone listens for events, and keeps the reading
-    // fresh. Once a pass over every value completed, calls from other threads answer from it alone.
-    void idle();
-    // Ends the pass under way after its current command (the library unloads).
+
+    // ---- the owner thread ----
+    // Called with the function that wakes the owner thread when a caller asks something of it.
+    void setWake(std::function<void()> wake);
+    // One turn of the owner thread: requests served, the port looked after, a pass made when one is due.
+    // True when more is waiting (the thread goes on at once).
+    bool work();
+    // The owner thread lets this modem go (another port took over): the port closes.
+    void release();
+    // Ends the pass under way after its current line (the library unloads).
     void stop();
+
     // A pass over every value completed with the modem answering.
     bool readingComplete() const { return m_reading.complete(); }
-    // Answers that callers waited for (their own, and the reading's while they wait for the modem),
-    // of every modem: a caller that waits on a slow modem still makes progress while this grows.
+    // Answers that callers waited for, of every modem: a caller that waits on a slow modem still makes
+    // progress while this grows.
     static unsigned long answersAwaited();
 
     int devStatus(int* pStatus);
@@ -87,6 +98,8 @@ public:
     int ipAddress(char* szBuffer, int nSize);
     int dns(char* szBuffer, int nSize);
     int efFile(int nFile, char* szBuffer);
+    // The APN of the context the modem has active (the one the IP address and DNS rows are of).
+    int activeApn(QByteArray* apn);
 
     int smsCentre(int* pValue, unsigned short* szNumber);
     int messageCount(int* pCount, int nStorage);
@@ -98,56 +111,118 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // Held for a whole operation: the modem itself, or nothing when the operation answers from the
-    // reading.
-    std::unique_lock<std::mutex> access();
-    AtReply ask(const QByteArray& command, int timeoutMs = 0);
-    AtReply askModem(const QByteArray& command, int timeoutMs);
-    AtReply askReading(const QByteArray& command) const;
-    QByteArray readingKey(const QByteArray& command) const;
-    bool readingDue() const;
-    bool callersAsking() const;
-    int timeoutsInARow();
-    void readEverything();
-    void readWanted();
-    void readRegistration(int (AtModem::*get)(RegStateInfo*), int (AtModem::*set)(int));
-    int operatorReply(AtOperator* op);
-    AtReply send(const QByteArray& command, int timeoutMs);
-    // now: try even if the last attempt was only a moment ago.
-    bool ensureOpen(bool now = false);
+    // Where one run of an operation's steps takes its replies from, and what it found missing.
+    struct Asking
+    {
+        enum class From
+        {
+            Reading, // a caller: the reading alone
+            Pass     // the owner thread's pass: this pass's replies; what is missing is gathered
+        };
+        explicit Asking(From from)
+            : from(from)
+        {
+        }
+        From from;
+        // Memory selections made by this run: what a read answers depends on them.
+        QHash<QByteArray, QByteArray> selections;
+        // Reading: the first command never read. Pass: the commands to send on the next line(s).
+        QByteArray missing;
+        struct Wanted
+        {
+            QByteArray command;
+            QByteArray key;
+        };
+        QList<Wanted>* wanted = nullptr;
+    };
+    using Steps = std::function<int(Asking&)>;
+
+    // A state change for the owner thread: commands sent one by one, their replies handed back.
+    struct Request
+    {
+        QList<QByteArray> commands;
+        QList<AtReply> replies;
+        bool done = false;
+    };
+
+    // ---- callers ----
+    int answer(const Steps& steps);
+    int request(const QList<QByteArray>& commands, QList<AtReply>* replies);
+    bool waitForReading(const QByteArray& key, int timeoutMs);
+    bool waitForOpen();
+    bool knownGone() const;
+    // Asks the owner thread to try the port again, without waiting.
+    void poke();
+    int reportModeNow(const QByteArray& command, const QByteArray& prefix) const;
+
+    // ---- the owner thread ----
+    bool ensureOpen(bool now);
     bool mayTry(Clock::time_point* last) const;
+    bool readingDue() const;
+    void serveRequests();
+    void readEverything();
+    void runSteps(QList<Asking::Wanted>* wanted);
+    void sendLines(const QList<Asking::Wanted>& wanted);
+    bool sendCombined(const QList<Asking::Wanted>& line);
+    AtReply sendAndRecord(const QByteArray& command, const QByteArray& key);
+    AtReply send(const QByteArray& command, int timeoutMs);
+    void recordReply(const QByteArray& command, const QByteArray& key, const AtReply& reply);
+    int timeoutFor(const QByteArray& command) const;
     void noteChannelState(const AtReply& reply);
     void setAvailable(bool available);
-    static int failure(const AtReply& reply);
+    void notifyCallers();
 
-    int askIdentity(const QByteArray& command, const QByteArray& prefix, QByteArray* text);
-    int registration(const QByteArray& command, const QByteArray& prefix, AtRegistration* out);
+    // ---- the steps of each operation, against either source ----
+    AtReply ask(Asking& asking, const QByteArray& command);
+    QByteArray keyOf(const Asking& asking, const QByteArray& command) const;
+    static int failure(const AtReply& reply);
+    int askIdentity(Asking& asking, const QByteArray& command, const QByteArray& prefix, QByteArray* text);
+    int isCdma(Asking& asking, bool* cdma);
+    int pinState(Asking& asking, QByteArray* state);
+    int ownNumbers(Asking& asking, QList<AtOwnNumber>* out);
+    int registration(Asking& asking, const QByteArray& command, const QByteArray& prefix, AtRegistration* out);
     int parseRegistration(const AtReply& reply, const QByteArray& prefix, AtRegistration* out) const;
-    int psRegistration(AtRegistration* out);
-    int extendedSignal(AtExtendedSignal* out);
-    int contextOfProfile(int* cid);
-    int messageStorage(int nStorage, AtStorage* out);
-    int phonebookStorage(const QByteArray& memory, AtStorage* out);
-    int ownNumbers(QList<AtOwnNumber>* out);
-    int isCdma(bool* cdma);
+    int psRegistration(Asking& asking, AtRegistration* out);
+    int attachState(Asking& asking, int* state);
+    int operatorReply(Asking& asking, AtOperator* op);
+    int signal(Asking& asking, AtSignal* out);
+    int extendedSignal(Asking& asking, AtExtendedSignal* out);
+    int activeContext(Asking& asking, AtContext* context);
+    int addresses(Asking& asking, QList<QByteArray>* out);
+    int dnsServers(Asking& asking, QList<QByteArray>* out);
+    int iccid(Asking& asking, QByteArray* out);
+    int serviceCentre(Asking& asking, QByteArray* address, int* type);
+    int messageStorage(Asking& asking, int nStorage, AtStorage* out);
+    int phonebookStorage(Asking& asking, const QByteArray& memory, AtStorage* out);
+    int esnReply(Asking& asking, QByteArray* esn, QByteArray* meid);
     QString decode(const QByteArray& text) const;
 
-    std::mutex m_mutex;      // the modem: held while commands are in flight
     const QByteArray m_path;
     const Settings m_settings;
-    AtChannel m_channel;
-    AtAnswerCache m_cache;
     AtReading m_reading;
     DeviceAvailability m_availability; // and its events; its lock is never held while waiting on the modem
-    std::atomic<bool> m_stopping{false};
-    std::atomic<bool> m_operatorFormatSet{false};
-    std::atomic<int> m_callersWaiting{0};
-    std::atomic<Clock::rep> m_lastLiveCall{0}; // when a caller last took the modem itself
+
+    // The owner thread's alone.
+    AtChannel m_channel;
     bool m_silenceReported = false;
-    bool m_openTried = false;
+    bool m_modesSet = false;          // report modes 2 and the long operator name, once per opening
+    bool m_singleCommands = false;    // this modem takes one command a line
+    QSet<QByteArray> m_alone;         // commands this modem refused on a combined line: sent alone
+    int m_combinedFailures = 0;
     Clock::time_point m_lastOpenAttempt;
     Clock::time_point m_lastSilentAttempt;
     QString m_lastOpenError;
+
+    // Shared with callers under m_mutex (never held while the port is in use).
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed; // the reading, the port's state or a request changed
+    std::function<void()> m_wake;
+    QList<std::shared_ptr<Request>> m_requests;
+    bool m_readingWanted = false; // a caller waits for a value never read
+    bool m_openWanted = false;    // a caller waits for the port's first opening
+    std::atomic<bool> m_openTried{false};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_callersWaiting{0};
 };
 
 #endif

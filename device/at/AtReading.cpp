@@ -1,4 +1,4 @@
-// The reading of the modem kept by the library's monitor thread.
+// The reading of the modem kept by its owner thread.
 #include "AtReading.h"
 
 #include "AtUrcFilter.h"
@@ -6,14 +6,16 @@
 namespace
 {
 
-const int kMaxWanted = 32;
+// Keys kept known across reconnects: the dialog's commands are a few dozen; a bound keeps a modem that
+// answers every selection differently from growing the set.
+const int kMaxKeysKnown = 256;
 
 } // namespace
 
 void AtReading::record(const QByteArray& key, const AtReply& reply)
 {
     if (!reply.answered())
-        return; // a timeout tells nothing about the modem's values: the previous reply stays
+        return;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.insert(key, Entry{reply, m_passRunning ? m_pass : 0});
 }
@@ -38,29 +40,20 @@ bool AtReading::findThisPass(const QByteArray& key, AtReply* reply) const
     return true;
 }
 
-void AtReading::outdate(const QByteArray& prefix)
+bool AtReading::readBefore(const QByteArray& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_readBefore.contains(key);
+}
+
+void AtReading::outdate(const QByteArray& kind)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         const QByteArray command = it.key().mid(it.key().lastIndexOf('\n') + 1);
-        if (prefix.isEmpty() || AtUrcFilter::commandPrefix(command) == prefix)
+        if (kind.isEmpty() || AtUrcFilter::commandPrefix(command) == kind)
             it->pass = 0;
     }
-}
-
-void AtReading::want(const QByteArray& key)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_wanted.contains(key) && m_wanted.size() < kMaxWanted)
-        m_wanted.append(key);
-}
-
-QList<QByteArray> AtReading::takeWanted()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    QList<QByteArray> wanted;
-    wanted.swap(m_wanted);
-    return wanted;
 }
 
 void AtReading::beginPass()
@@ -76,9 +69,22 @@ void AtReading::endPass(bool complete)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_passRunning = false;
+        ++m_passesEnded;
     }
     if (complete)
         m_complete.store(true);
+}
+
+bool AtReading::passRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_passRunning;
+}
+
+int AtReading::passesEnded() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_passesEnded;
 }
 
 int AtReading::msSince(const std::atomic<Clock::rep>& ticks)
@@ -120,7 +126,9 @@ void AtReading::setCharacterSet(const QByteArray& charset)
 void AtReading::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd() && m_readBefore.size() < kMaxKeysKnown; ++it)
+        m_readBefore.insert(it.key());
     m_entries.clear();
-    m_wanted.clear();
+    m_passStarted.store(0);
     m_complete.store(false);
 }

@@ -141,6 +141,22 @@ bool AtReplyParser::contexts(const QList<QByteArray>& lines, QList<AtContext>* o
     return true;
 }
 
+bool AtReplyParser::activeContexts(const QList<QByteArray>& lines, QList<int>* cids)
+{
+    QList<int> active;
+    for (const QByteArray& line : linesWithPrefix(lines, "+CGACT")) {
+        const AtFields fields = AtFields::parse(line);
+        int cid = -1;
+        int state = -1;
+        if (fields.count() < 2 || !fields.number(0, &cid) || !fields.number(1, &state))
+            return false;
+        if (state == 1)
+            active.append(cid);
+    }
+    *cids = active;
+    return true;
+}
+
 bool AtReplyParser::addresses(const QList<QByteArray>& lines, int cid, QList<QByteArray>* out)
 {
     for (const QByteArray& line : linesWithPrefix(lines, "+CGPADDR")) {

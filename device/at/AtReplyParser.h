@@ -79,6 +79,8 @@ public:
     static bool signal(const QList<QByteArray>& lines, AtSignal* out);
     static bool extendedSignal(const QList<QByteArray>& lines, AtExtendedSignal* out);
     static bool contexts(const QList<QByteArray>& lines, QList<AtContext>* out);
+    // +CGACT: cid,state for each defined context: the cids whose state is 1 (activated), in order.
+    static bool activeContexts(const QList<QByteArray>& lines, QList<int>* cids);
     // +CGPADDR: cid,"addr"[,"addr2"]: the addresses of cid, empty ones left out.
     static bool addresses(const QList<QByteArray>& lines, int cid, QList<QByteArray>* out);
     // +CGCONTRDP of cid: the DNS servers of every line of it, in both the layout with the address and

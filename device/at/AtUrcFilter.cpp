@@ -2,6 +2,7 @@
 // only in the read layout (n,stat,...): the unsolicited layout (stat,lac,ci,...) is taken out.
 #include "AtUrcFilter.h"
 
+#include "AtCommandLine.h"
 #include "AtFields.h"
 
 namespace
@@ -60,6 +61,15 @@ bool AtUrcFilter::looksLikeRegistrationRead(const QByteArray& line)
 
 bool AtUrcFilter::isUnsolicited(const QByteArray& line, const QByteArray& command)
 {
+    // On a combined line, a line is the reply's when it belongs to any of its commands.
+    const QList<QByteArray> commands = AtCommandLine::commandsOf(command);
+    if (commands.size() > 1) {
+        for (const QByteArray& one : commands) {
+            if (!isUnsolicited(line, one))
+                return false;
+        }
+        return true;
+    }
     const QByteArray trimmed = line.trimmed();
     if (trimmed == "RING")
         return true;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,42 @@ const ErrorText kErrorTexts[] = {
 QByteArray key(const QByteArray& command)
 {
     return command.trimmed().toUpper();
+}
+
+// The commands of one command line, each as a line of its own would send it: "ATE0V1+CMEE=1;+CSCS?"
+// gives ATE0, ATV1, AT+CMEE=1 and AT+CSCS?. Basic commands are a letter (or & and a letter) and digits;
+// an extended one runs to the next ';' outside quotes.
+QList<QByteArray> commandsOf(const QByteArray& line)
+{
+    const QByteArray trimmed = line.trimmed();
+    if (!key(trimmed).startsWith("AT"))
+        return {trimmed};
+    QList<QByteArray> commands;
+    int at = 2;
+    while (at < trimmed.size()) {
+        const char first = trimmed.at(at);
+        int end = at;
+        if (first == '+' || first == '^') {
+            bool quoted = false;
+            while (end < trimmed.size() && (quoted || trimmed.at(end) != ';')) {
+                quoted = trimmed.at(end) == '"' ? !quoted : quoted;
+                ++end;
+            }
+            commands.append("AT" + trimmed.mid(at, end - at));
+            at = end + 1;
+            continue;
+        }
+        if (first == ';') {
+            at = end + 1;
+            continue;
+        }
+        end = at + (first == '&' ? 2 : 1);
+        while (end < trimmed.size() && std::isdigit(static_cast<unsigned char>(trimmed.at(end))))
+            ++end;
+        commands.append("AT" + trimmed.mid(at, end - at));
+        at = end;
+    }
+    return commands.isEmpty() ? QList<QByteArray>{trimmed} : commands;
 }
 
 // The quoted or plain arguments after "=": AT+CPMS="ME","SM" gives ME and SM.
@@ -202,6 +239,7 @@ bool ModemSim::loadScript(const QString& path, QString* error)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_charset = root.value(QLatin1String("charset")).toString(QStringLiteral("IRA")).toLatin1();
     m_echo = root.value(QLatin1String("echo")).toBool(true);
+    m_combined = root.value(QLatin1String("combined")).toBool(true);
     m_latencyMs = root.value(QLatin1String("latency_ms")).toInt(0);
     m_refuseCmee = root.value(QLatin1String("refuse_cmee")).toBool(false);
     const QJsonObject registrations = root.value(QLatin1String("registration")).toObject();
@@ -343,9 +381,26 @@ int ModemSim::receivedCount(const QByteArray& command) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     int count = 0;
-    for (const QByteArray& line : m_received)
-        count += key(line) == key(command) ? 1 : 0;
+    for (const QByteArray& line : m_received) {
+        for (const QByteArray& one : commandsOf(line))
+            count += key(one) == key(command) ? 1 : 0;
+    }
     return count;
+}
+
+QList<QByteArray> ModemSim::receivedCommands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QList<QByteArray> commands;
+    for (const QByteArray& line : m_received)
+        commands += commandsOf(line);
+    return commands;
+}
+
+void ModemSim::setCombinedLines(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_combined = on;
 }
 
 void ModemSim::clearReceived()
@@ -501,22 +556,42 @@ void ModemSim::handle(const QByteArray& command)
     m_received.append(command);
     if (m_silent)
         return;
-    const QByteArray upper = key(command);
     QByteArray bytes = m_echo ? command + '\r' : QByteArray();
     int delay = 0;
     int strayGap = -1;
-    if (m_drop.value(upper) > 0) {
-        m_drop[upper] -= 1;
-    } else {
-        QList<QByteArray> lines = answer(command);
-        if (m_busy.take(upper))
-            lines = withErrorMode({QByteArrayLiteral("+CME ERROR: 14")});
-        if (m_urcInside.contains(upper))
-            lines.insert(lines.size() > 1 ? 1 : 0, m_urcInside.take(upper));
+    const QList<QByteArray> commands = commandsOf(command);
+    bool dropped = false;
+    for (const QByteArray& one : commands) {
+        if (m_drop.value(key(one)) > 0) {
+            m_drop[key(one)] -= 1;
+            dropped = true;
+        }
+    }
+    if (!dropped && commands.size() > 1 && !m_combined) {
+        bytes += frame({QByteArrayLiteral("ERROR")});
+    } else if (!dropped) {
+        // Each command in turn; the first that fails ends the line with its error.
+        QList<QByteArray> lines;
+        for (const QByteArray& one : commands) {
+            const QByteArray upper = key(one);
+            QList<QByteArray> own = answer(one);
+            if (m_busy.take(upper))
+                own = withErrorMode({QByteArrayLiteral("+CME ERROR: 14")});
+            if (m_urcInside.contains(upper))
+                own.insert(own.size() > 1 ? 1 : 0, m_urcInside.take(upper));
+            delay += m_delay.take(upper);
+            if (m_strayGap.contains(upper))
+                strayGap = m_strayGap.take(upper);
+            const QByteArray final = own.isEmpty() ? QByteArray("OK") : own.takeLast();
+            lines += own;
+            if (final != "OK") {
+                lines.append(final);
+                break;
+            }
+            if (&one == &commands.last())
+                lines.append(final);
+        }
         bytes += frame(lines);
-        delay += m_delay.take(upper);
-        if (m_strayGap.contains(upper))
-            strayGap = m_strayGap.take(upper);
     }
     if (bytes.isEmpty())
         return;

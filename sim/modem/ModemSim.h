@@ -61,9 +61,14 @@ public:
     // Closes the pseudo-terminal as an unplugged modem would.
     void hangUp();
 
-    // Commands received, in order, as sent (trimmed).
+    // Command lines received, in order, as sent (trimmed): one for each round trip.
     QList<QByteArray> received() const;
+    // The commands of those lines one by one ("AT+CSQ;+CREG?" gives AT+CSQ and AT+CREG?).
+    QList<QByteArray> receivedCommands() const;
+    // How often command came, alone or on a line with others.
     int receivedCount(const QByteArray& command) const;
+    // Several commands on one line (V.250), as most modems take them; off, such a line gets ERROR.
+    void setCombinedLines(bool on);
     void clearReceived();
     // Returns once every reply due so far has been written (or the deadline passed).
     bool waitForQuiet(int timeoutMs);
@@ -156,6 +161,7 @@ private:
     QByteArray m_after = "\r\n";
     bool m_nul = false;
     bool m_silent = false;
+    bool m_combined = true;
     QList<QByteArray> m_received;
 };
 
