@@ -129,7 +129,6 @@ void tst_AtDevice::init()
     m_port = m_folder->filePath(QStringLiteral("ttyUSB2")).toLocal8Bit();
     QVERIFY(QFile::link(QString::fromLocal8Bit(m_sim->portPath()), QString::fromLocal8Bit(m_port)));
     qputenv("DIAG_MODEM_PORT", m_port);
-    qputenv("DIAG_AT_REUSE_MS", "60000");
     qputenv("DIAG_AT_READING_MS", "0");
     qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/host.json");
     events().clear();

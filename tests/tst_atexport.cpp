@@ -162,7 +162,7 @@ QProcessEnvironment tst_AtExport::hostEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT",
-                             "DIAG_AT_TIMEOUT_MS", "DIAG_AT_REUSE_MS", "DIAG_AT_READING_MS", "DIAG_HOST_WATCHDOG_SECONDS"})
+                             "DIAG_AT_TIMEOUT_MS", "DIAG_AT_READING_MS", "DIAG_HOST_WATCHDOG_SECONDS"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), m_home.path());

@@ -1,6 +1,6 @@
 // Table tests of the AT backend's pure layers: line splitting, final results, unsolicited lines, every
 // reply parser with the variants real modems send, the conversions to the library's records and the
-// commands that end the answer reuse window.
+// commands that change the modem's state, and combined command lines and their replies told apart.
 #include "AtCommandLine.h"
 #include "AtLineSplitter.h"
 #include "AtMapping.h"
@@ -86,6 +86,10 @@ private slots:
     void textCleaned();
     void changesState_data();
     void changesState();
+    void combinedLine_data();
+    void combinedLine();
+    void combinedReply_data();
+    void combinedReply();
 };
 
 void tst_AtParse::splitter_data()
@@ -686,6 +690,76 @@ void tst_AtParse::changesState()
     QFETCH(QByteArray, command);
     QFETCH(bool, changes);
     QCOMPARE(AtCommandLine::changesState(command), changes);
+}
+
+void tst_AtParse::combinedLine_data()
+{
+    QTest::addColumn<Lines>("commands"); // on the line already
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("reads of other kinds") << Lines{"AT+CSQ", "AT+CREG?"} << QByteArray("AT+CGREG?") << true;
+    QTest::newRow("a set and the read it changes") << Lines{"AT+CREG=2"} << QByteArray("AT+CREG?") << true;
+    // Two answers of one prefix could not be told apart.
+    QTest::newRow("two answers of one kind") << Lines{"AT+CPMS=\"ME\""} << QByteArray("AT+CPMS=\"SM\"") << false;
+    QTest::newRow("a basic command") << Lines{"AT+CSQ"} << QByteArray("ATE0") << false;
+    QTest::newRow("over the line length") << Lines{QByteArray("AT+CSCA=\"") + QByteArray(110, '1') + '"'}
+                                          << QByteArray("AT+CSQ") << false;
+    QTest::newRow("prefix-less answers, told by their order") << Lines{"AT+CGMM", "AT+CGSN"} << QByteArray("AT+CIMI")
+                                                             << true;
+}
+
+void tst_AtParse::combinedLine()
+{
+    QFETCH(Lines, commands);
+    QFETCH(QByteArray, command);
+    QFETCH(bool, fits);
+    QCOMPARE(AtCommandLine::fits(commands, command), fits);
+    if (fits)
+        QCOMPARE(AtCommandLine::commandsOf(AtCommandLine::join(commands + Lines{command})), commands + Lines{command});
+}
+
+void tst_AtParse::combinedReply_data()
+{
+    QTest::addColumn<Lines>("commands");
+    QTest::addColumn<Lines>("lines"); // the line's information lines, final result OK
+    QTest::addColumn<QByteArray>("expected"); // each command's lines, "|" between commands; "fail"
+
+    const Lines reads{"AT+CGMM", "AT+CSQ", "AT+CGSN", "AT+CREG?"};
+    QTest::newRow("prefixes and order") << reads << Lines{"LT4G-M2", "+CSQ: 24,99", "356938035643809", "+CREG: 2,1"}
+                                        << QByteArray("LT4G-M2|+CSQ: 24,99|356938035643809|+CREG: 2,1");
+    QTest::newRow("a name repeated as prefix") << reads
+                                               << Lines{"LT4G-M2", "+CSQ: 24,99", "+CGSN: 356938035643809", "+CREG: 2,1"}
+                                               << QByteArray("LT4G-M2|+CSQ: 24,99|+CGSN: 356938035643809|+CREG: 2,1");
+    QTest::newRow("an answer of two lines, without prefix") << reads
+                                                           << Lines{"LT4G", "M2", "+CSQ: 24,99", "356938035643809", "+CREG: 2,1"}
+                                                           << QByteArray("fail");
+    QTest::newRow("a prefix of no command on the line") << Lines{"AT+CSQ"} << Lines{"+CESQ: 99,99,255,255,22,47"}
+                                                        << QByteArray("fail");
+    QTest::newRow("a set without answer lines") << Lines{"AT+CREG=2", "AT+CREG?"} << Lines{"+CREG: 2,1"}
+                                                << QByteArray("|+CREG: 2,1");
+}
+
+void tst_AtParse::combinedReply()
+{
+    QFETCH(Lines, commands);
+    QFETCH(Lines, lines);
+    QFETCH(QByteArray, expected);
+    AtReply reply;
+    reply.status = AtReply::Status::Ok;
+    reply.lines = lines;
+    QList<AtReply> replies;
+    QByteArray actual = "fail";
+    if (AtCommandLine::split(reply, commands, &replies)) {
+        QCOMPARE(replies.size(), commands.size());
+        QList<QByteArray> each;
+        for (const AtReply& one : replies)
+            each.append(one.lines.join('/'));
+        actual = each.join('|');
+    }
+    QCOMPARE(actual, expected);
+    // A line that failed tells nothing of which command refused.
+    reply.status = AtReply::Status::Error;
+    QVERIFY(!AtCommandLine::split(reply, commands, &replies));
 }
 
 QTEST_APPLESS_MAIN(tst_AtParse)

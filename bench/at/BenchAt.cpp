@@ -221,7 +221,6 @@ bool run(bool combined, int latencyMs, int repetitions)
 bool drill()
 {
     qunsetenv("DIAG_AT_READING_MS");
-    qunsetenv("DIAG_AT_REUSE_MS");
     const QString script = QStringLiteral(DIAG_AT_DATA_DIR "/lte-modem.json");
     std::printf("\nFault drill, shipped settings, 20 ms reply latency: 2 s of the fault, 2 s after it, every page "
                 "read each 50 ms\n");

@@ -1,0 +1,76 @@
+// The dialog never waits on a misbehaving modem: once its first page is read, the longest wait of any
+// device library call stays far below a stall while the simulated modem shows garbage, a stalled line, a
+// hang-up, a flood, a reconnect or 300 ms replies; and the values come back once the line is well. The
+// real figures come from diag-bench-at; the bound here only has to tell "answers from the reading" from
+// "waits on the port" on a loaded machine.
+#include "ModemDrill.h"
+#include "SimDevice.h"
+#include "host/kora_sdk.h"
+
+#include <QtTest>
+
+using Fault = ModemDrill::Fault;
+Q_DECLARE_METATYPE(Fault)
+
+namespace
+{
+
+// The goal is 50 ms; a call that waits on the port waits a deadline (3000 ms) or a reply (300 ms).
+const double kLongestWaitMs = 250;
+
+} // namespace
+
+class tst_AtFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void noCallWaitsOnTheModem_data();
+    void noCallWaitsOnTheModem();
+};
+
+void tst_AtFaults::init()
+{
+    qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/host.json");
+    qunsetenv("DIAG_AT_TIMEOUT_MS");
+    qunsetenv("DIAG_AT_READING_MS");
+}
+
+void tst_AtFaults::noCallWaitsOnTheModem_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("valuesAfter"); // the modem is there again once the fault is over
+
+    QTest::newRow("garbage") << Fault::Garbage << true;
+    QTest::newRow("stalled line") << Fault::StalledLine << true;
+    QTest::newRow("hang-up") << Fault::HangUp << false;
+    QTest::newRow("flood") << Fault::Flood << true;
+    QTest::newRow("reconnect") << Fault::Reconnect << true;
+    QTest::newRow("300 ms replies") << Fault::SlowReplies << true;
+}
+
+void tst_AtFaults::noCallWaitsOnTheModem()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, valuesAfter);
+    ModemDrill drill(QStringLiteral(DIAG_TEST_DATA_DIR "/at/lte-modem.json"));
+    QString error;
+    QVERIFY2(drill.start(20, &error), qPrintable(error));
+    drill.firstPage();
+    QVERIFY(QTest::qWaitFor([] { return SimDevice_ModemReadingComplete() != 0; }, 10000));
+
+    const ModemDrill::Figures figures = drill.drive(fault, 1500, 1500);
+    QVERIFY(figures.pages > 0);
+    QVERIFY2(figures.longestMs < kLongestWaitMs,
+             qPrintable(QStringLiteral("%1 waited %2 ms").arg(QLatin1String(figures.longestCall)).arg(figures.longestMs)));
+
+    RowRssiInfo rssi{0, 0};
+    if (valuesAfter)
+        QTRY_VERIFY_WITH_TIMEOUT(KORA_NetSrv_GetRowRSSI(&rssi) == 0 && rssi.sRSSI == 24, 15000);
+    else
+        QVERIFY(KORA_NetSrv_GetRowRSSI(&rssi) != 0);
+}
+
+QTEST_GUILESS_MAIN(tst_AtFaults)
+#include "tst_atfaults.moc"
