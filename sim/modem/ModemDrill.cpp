@@ -166,14 +166,17 @@ ModemDrill::Figures ModemDrill::readPages()
 void ModemDrill::faultStep(Fault fault)
 {
     switch (fault) {
-    case Fault::Garbage:
-        m_modem->sendRaw(QByteArray("\x01\xfe#~*garbage\x7f\r\n+C\x03SQ: 9", 27) + QByteArray(64, '\xaa') + "\r\n");
+    case Fault::Garbage: {
+        static const char noise[] = "\x01\xfe#~*garbage\x7f\r\n+C\x03SQ: 9";
+        m_modem->sendRaw(QByteArray(noise, int(sizeof noise) - 1) + QByteArray(64, '\xaa') + "\r\n");
         break;
+    }
     case Fault::Flood: {
         QByteArray lines;
         for (int i = 0; i < 50; ++i)
             lines += "\r\n+CREG: 1,\"A1F2\",\"0C34D201\",7\r\n";
-        m_modem->sendRaw(lines + QByteArray("\x01\xfe#~*\x7f\r\n", 9));
+        static const char noise[] = "\x01\xfe#~*\x7f\r\n";
+        m_modem->sendRaw(lines + QByteArray(noise, int(sizeof noise) - 1));
         break;
     }
     default:
