@@ -2,10 +2,12 @@
 // The first line of an input is the command in flight ("AT+CREG?"), the rest the port's bytes: they go
 // through the line splitter, the echo and unsolicited-line filter, the final result classifier, the
 // field splitter and every reply parser, as the channel and the device library take a reply apart
-// (within the channel's reply limit), and the copy of every line and field into a caller's buffer.
+// (within the channel's reply limit), and the copy of every line and field into a caller's buffer. A
+// command in flight with ';' is a combined line: its reply is also told apart into each command's.
 #include "FuzzEnvironment.h"
 
 #include "AtChannel.h"
+#include "AtCommandLine.h"
 #include "AtFields.h"
 #include "AtLineSplitter.h"
 #include "AtMapping.h"
@@ -149,6 +151,25 @@ void parseReply(const Lines& lines, const QByteArray& command)
     AtReplyParser::esn(lines, &text, &meid);
 }
 
+// A combined line's reply given back to its commands: every line to one command, none made up.
+void splitCombined(const Lines& lines, const QByteArray& line)
+{
+    const Lines commands = AtCommandLine::commandsOf(line);
+    AtReply reply;
+    reply.status = AtReply::Status::Ok;
+    reply.lines = lines;
+    QList<AtReply> replies;
+    if (!AtCommandLine::split(reply, commands, &replies))
+        return;
+    int given = 0;
+    for (int i = 0; i < replies.size(); ++i) {
+        given += replies.at(i).lines.size();
+        parseReply(replies.at(i).lines, commands.at(i));
+    }
+    if (replies.size() != commands.size() || given != lines.size())
+        FuzzEnvironment::fail("a combined reply's lines were lost or made up");
+}
+
 // The lines as the channel sorts them: a final result ends one reply and the lines after it make the
 // next; echo before the reply's first line is dropped, unsolicited lines are kept apart.
 // A reply past the channel's limit fails as a timeout does: no parser ever sees it.
@@ -178,8 +199,10 @@ void takeApart(const Lines& lines, const QByteArray& command)
                 reply.clear();
         }
     }
-    if (!overflowed)
+    if (!overflowed) {
         parseReply(reply, command);
+        splitCombined(reply, command);
+    }
 }
 }
 
