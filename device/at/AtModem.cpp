@@ -251,6 +251,7 @@ bool AtModem::ensureOpen(bool now)
         m_lastOpenError.clear();
         m_reading.clear();
         m_modesSet = false;
+        m_modesChosen = false;
         m_singleCommands = false;
         m_combinedFailures = 0;
         m_alone.clear();
@@ -361,6 +362,8 @@ void AtModem::serveRequests()
             next = m_requests.first();
         }
         QList<AtReply> replies;
+        // A report mode a caller chose stays: the reading switches no more.
+        m_modesChosen = true;
         for (const QByteArray& command : next->commands)
             replies.append(sendAndRecord(command, command));
         {
@@ -421,9 +424,11 @@ void AtModem::runSteps(QList<Asking::Wanted>* wanted)
         [&](Asking& a) {
             if (m_modesSet)
                 return;
-            ask(a, "AT+CREG=" + QByteArray::number(kReportModeWithLocation));
-            ask(a, "AT+CGREG=" + QByteArray::number(kReportModeWithLocation));
-            ask(a, "AT+CEREG=" + QByteArray::number(kReportModeWithLocation));
+            if (!m_modesChosen) {
+                ask(a, "AT+CREG=" + QByteArray::number(kReportModeWithLocation));
+                ask(a, "AT+CGREG=" + QByteArray::number(kReportModeWithLocation));
+                ask(a, "AT+CEREG=" + QByteArray::number(kReportModeWithLocation));
+            }
             ask(a, "AT+COPS=3,0");
         },
         [&](Asking& a) { isCdma(a, &cdma); },
@@ -445,12 +450,12 @@ void AtModem::runSteps(QList<Asking::Wanted>* wanted)
         [&](Asking& a) {
             // The dialog's switch would otherwise wait on the modem: read, and switch where needed.
             const int code = registration(a, "AT+CREG?", "+CREG", &state);
-            if (code == Success && state.mode != kReportModeWithLocation)
+            if (code == Success && state.mode != kReportModeWithLocation && !m_modesChosen)
                 ask(a, "AT+CREG=" + QByteArray::number(kReportModeWithLocation));
         },
         [&](Asking& a) {
             const int code = psRegistration(a, &state);
-            if (code == Success && state.mode != kReportModeWithLocation) {
+            if (code == Success && state.mode != kReportModeWithLocation && !m_modesChosen) {
                 ask(a, "AT+CGREG=" + QByteArray::number(kReportModeWithLocation));
                 ask(a, "AT+CEREG=" + QByteArray::number(kReportModeWithLocation));
             }

@@ -206,6 +206,7 @@ private:
     AtChannel m_channel;
     bool m_silenceReported = false;
     bool m_modesSet = false;          // report modes 2 and the long operator name, once per opening
+    bool m_modesChosen = false;       // a caller set a report mode: the reading leaves them alone
     bool m_singleCommands = false;    // this modem takes one command a line
     QSet<QByteArray> m_alone;         // commands this modem refused on a combined line: sent alone
     int m_combinedFailures = 0;
