@@ -181,6 +181,7 @@ void tst_Prometheus::scrapedByPrometheus_data()
 
     QTest::newRow("lte RSSI") << device("lte.json") << "diag_rssi_dbm{technology=\"LTE\",operator=\"Nordwelle Mobil\"}" << "-65";
     QTest::newRow("lte RSRQ") << device("lte.json") << "diag_rsrq_db" << "-9";
+    QTest::newRow("5G NR level") << device("nr.json") << "diag_nr_rsrp_dbm" << "-88";
     QTest::newRow("wcdma registered") << device("wcdma.json") << "diag_registration_state{domain=\"cs\",state=\"registered\"}" << "1";
     QTest::newRow("failing: RSSI missing, and why") << device("failing.json")
                                                     << "diag_value_unknown{row=\"RSSI\",reason=\"no-answer\"}" << "1";

@@ -39,25 +39,27 @@ void tst_Report::measurement_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("hasNumber");
-    QTest::addColumn<int>("number");
+    QTest::addColumn<double>("number");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("bound");
 
-    QTest::newRow("RSSI with its unit") << "RSSI" << "-71dBm" << true << -71 << "dBm" << "";
-    QTest::newRow("RSSI at the floor") << "RSSI" << "<= -113dBm" << true << -113 << "dBm" << "at-most";
-    QTest::newRow("RSSI at the ceiling") << "RSSI" << ">=-25dBm" << true << -25 << "dBm" << "at-least";
+    QTest::newRow("RSSI with its unit") << "RSSI" << "-71dBm" << true << -71.0 << "dBm" << "";
+    QTest::newRow("RSSI at the floor") << "RSSI" << "<= -113dBm" << true << -113.0 << "dBm" << "at-most";
+    QTest::newRow("RSSI at the ceiling") << "RSSI" << ">=-25dBm" << true << -25.0 << "dBm" << "at-least";
     // The dialog shows these numbers without a unit: the row knows it.
-    QTest::newRow("RSCP bare") << "RSCP" << "-81" << true << -81 << "dBm" << "";
-    QTest::newRow("RSRQ bare") << "RSRQ" << "-9" << true << -9 << "dB" << "";
-    QTest::newRow("Ec/Io bare") << "Ec/Io" << "-6" << true << -6 << "dB" << "";
-    QTest::newRow("CDMA voltage") << "Voltage(Millivolt)" << "3912" << true << 3912 << "mV" << "";
+    QTest::newRow("RSCP bare") << "RSCP" << "-81" << true << -81.0 << "dBm" << "";
+    QTest::newRow("RSRQ bare") << "RSRQ" << "-9" << true << -9.0 << "dB" << "";
+    QTest::newRow("Ec/Io bare") << "Ec/Io" << "-6" << true << -6.0 << "dB" << "";
+    QTest::newRow("CDMA voltage") << "Voltage(Millivolt)" << "3912" << true << 3912.0 << "mV" << "";
     // Only what the text says, nothing guessed.
-    QTest::newRow("unit of another row") << "RSCP" << "-81dB" << false << 0 << "" << "";
-    QTest::newRow("not implemented") << "Ec/No" << "not implement" << false << 0 << "" << "";
-    QTest::newRow("a fraction") << "RSRQ" << "-9.5" << false << 0 << "" << "";
-    QTest::newRow("two numbers") << "Signal strength" << "24, 99" << false << 0 << "" << "";
-    QTest::newRow("not a measurement row") << "PCI" << "287" << false << 0 << "" << "";
-    QTest::newRow("longer than any reading") << "RSRP" << "-12345678" << false << 0 << "" << "";
+    QTest::newRow("unit of another row") << "RSCP" << "-81dB" << false << 0.0 << "" << "";
+    QTest::newRow("not implemented") << "Ec/No" << "not implement" << false << 0.0 << "" << "";
+    QTest::newRow("tenths") << "LTE SINR" << "13.5dB" << true << 13.5 << "dB" << "";
+    QTest::newRow("NR level") << "NR SS-RSRP" << "-88dBm" << true << -88.0 << "dBm" << "";
+    QTest::newRow("finer than hundredths") << "RSRQ" << "-9.125" << false << 0.0 << "" << "";
+    QTest::newRow("two numbers") << "Signal strength" << "24, 99" << false << 0.0 << "" << "";
+    QTest::newRow("not a measurement row") << "PCI" << "287" << false << 0.0 << "" << "";
+    QTest::newRow("longer than any reading") << "RSRP" << "-12345678" << false << 0.0 << "" << "";
 }
 
 void tst_Report::measurement()
@@ -65,7 +67,7 @@ void tst_Report::measurement()
     QFETCH(QString, name);
     QFETCH(QString, value);
     QFETCH(bool, hasNumber);
-    QFETCH(int, number);
+    QFETCH(double, number);
     QFETCH(QString, unit);
     QFETCH(QString, bound);
 
@@ -80,7 +82,7 @@ void tst_Report::measurement()
     QCOMPARE(object.contains(QStringLiteral("number")), hasNumber);
     QCOMPARE(object.contains(QStringLiteral("unit")), hasNumber);
     if (hasNumber) {
-        QCOMPARE(object.value(QStringLiteral("number")).toInt(), number);
+        QCOMPARE(object.value(QStringLiteral("number")).toDouble(), number);
         QCOMPARE(object.value(QStringLiteral("unit")).toString(), unit);
     }
     QCOMPARE(object.value(QStringLiteral("bound")).toString(), bound);

@@ -167,7 +167,7 @@ void tst_ReportExport::jsonDescribesTextReport_data()
 
     const QStringList devices = {QStringLiteral("lte.json"), QStringLiteral("wcdma.json"), QStringLiteral("tdscdma.json"),
                                  QStringLiteral("cdma.json"), QStringLiteral("cdma-pesn.json"),
-                                 QStringLiteral("failing.json"), QStringLiteral("hostile.json")};
+                                 QStringLiteral("failing.json"), QStringLiteral("hostile.json"), QStringLiteral("nr.json")};
     for (const QString& name : devices)
         QTest::newRow(qPrintable(name)) << QStringList{QStringLiteral("--device"), device(name)};
     QTest::newRow("lte, German") << QStringList{QStringLiteral("--device"), device(QStringLiteral("lte.json")),
@@ -256,6 +256,7 @@ void tst_ReportExport::valuesForScripts_data()
     QTest::newRow("lte attachment key") << lte << "PS network attachment" << "valueKey"
                                         << QJsonValue(QStringLiteral("IDS_LANG_ATTACHED"));
     QTest::newRow("cdma voltage") << device(QStringLiteral("cdma.json")) << "Voltage(Millivolt)" << "number" << QJsonValue(3912);
+    QTest::newRow("5G LTE SINR in tenths") << device(QStringLiteral("nr.json")) << "LTE SINR" << "number" << QJsonValue(13.5);
     QTest::newRow("failing IMEI") << failing << "IMEI" << "reason" << QJsonValue(QStringLiteral("no-answer"));
     QTest::newRow("failing RSSI has no number") << failing << "RSSI" << "number" << QJsonValue(QJsonValue::Undefined);
     QTest::newRow("IMEI not authorised") << reasons << "IMEI" << "reason" << QJsonValue(QStringLiteral("not-authorised"));

@@ -25,6 +25,10 @@ const Gauge kSignalGauges[] = {
     {"Ec/No", "diag_ecno_db", "db", "Energy per chip over noise (UMTS)."},
     {"RSRP", "diag_rsrp_dbm", "dbm", "Reference signal received power (LTE)."},
     {"RSRQ", "diag_rsrq_db", "db", "Reference signal received quality (LTE)."},
+    {"LTE SINR", "diag_lte_sinr_db", "db", "Signal to interference and noise ratio (LTE)."},
+    {"NR SS-RSRP", "diag_nr_rsrp_dbm", "dbm", "Synchronisation signal received power (5G NR)."},
+    {"NR SS-RSRQ", "diag_nr_rsrq_db", "db", "Synchronisation signal received quality (5G NR)."},
+    {"NR SS-SINR", "diag_nr_sinr_db", "db", "Synchronisation signal to interference and noise ratio (5G NR)."},
 };
 
 struct State

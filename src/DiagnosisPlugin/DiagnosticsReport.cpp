@@ -19,8 +19,9 @@ struct Measurement
 
 // Network dialog rows by configured name, CDMA rows by their English name.
 const Measurement kMeasurements[] = {
-    {"RSSI", "dBm"}, {"RSCP", "dBm"}, {"RSRP", "dBm"}, {"Ec/Io", "dB"},
-    {"Ec/No", "dB"}, {"RSRQ", "dB"},  {"Voltage(Millivolt)", "mV"},
+    {"RSSI", "dBm"},       {"RSCP", "dBm"},       {"RSRP", "dBm"},     {"Ec/Io", "dB"},
+    {"Ec/No", "dB"},       {"RSRQ", "dB"},        {"LTE SINR", "dB"},  {"NR SS-RSRP", "dBm"},
+    {"NR SS-RSRQ", "dB"},  {"NR SS-SINR", "dB"},  {"Voltage(Millivolt)", "mV"},
 };
 
 struct ReasonName
@@ -80,15 +81,20 @@ void DiagnosticsReport::addMeasurement(const DiagnosticsReportRow& row, QJsonObj
     }
     if (!unit || row.bUnknown)
         return;
-    // "-71dBm", "-81", "<= -113dBm", ">=-25dBm", "3912": a bound, a whole number, the unit or none.
-    static const QRegularExpression shape(QStringLiteral("^(<=|>=)?\\s*(-?[0-9]{1,6})\\s*([A-Za-z]*)$"));
+    // "-71dBm", "-81", "<= -113dBm", ">=-25dBm", "13.5dB", "3912": a bound, the number (whole, or in
+    // tenths or hundredths), the unit or none.
+    static const QRegularExpression shape(QStringLiteral("^(<=|>=)?\\s*(-?[0-9]{1,6}(?:\\.[0-9]{1,2})?)\\s*([A-Za-z]*)$"));
     const QRegularExpressionMatch match = shape.match(row.strValue);
     if (!match.hasMatch())
         return;
     const QString shownUnit = match.captured(3);
     if (!shownUnit.isEmpty() && shownUnit != QLatin1String(unit))
         return;
-    object->insert(QStringLiteral("number"), match.captured(2).toInt());
+    const QString number = match.captured(2);
+    if (number.contains(QLatin1Char('.')))
+        object->insert(QStringLiteral("number"), number.toDouble());
+    else
+        object->insert(QStringLiteral("number"), number.toInt());
     object->insert(QStringLiteral("unit"), QLatin1String(unit));
     const QString bound = match.captured(1);
     if (!bound.isEmpty())
