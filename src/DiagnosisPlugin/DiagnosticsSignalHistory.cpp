@@ -25,13 +25,15 @@ const SeriesInfo kSeries[DiagnosticsSignalHistory::SeriesCount] = {
 };
 
 // One kind of change: the new text against the last one known. Unknown in between is a gap, not a change.
-void noteChange(const QString& label, const QString& now, QString* lastKnown, QStringList* changes)
+bool noteChange(const QString& label, const QString& now, QString* lastKnown, QStringList* changes)
 {
     if (now.isEmpty())
-        return;
-    if (!lastKnown->isEmpty() && *lastKnown != now)
+        return false;
+    const bool changed = !lastKnown->isEmpty() && *lastKnown != now;
+    if (changed)
         changes->append(label + QLatin1Char(' ') + *lastKnown + QStringLiteral(" \u2192 ") + now);
     *lastKnown = now;
+    return changed;
 }
 }
 
@@ -90,10 +92,14 @@ void DiagnosticsSignalHistory::append(Sample sample)
         if (sample.cell == last.cell)
             sample.cell = last.cell;
     }
-    noteChange(DiagnosticsCommon::translatedOr("IDS_DIAG_NETWORK_TYPE", "Network type"), sample.technology,
-               &m_lastTechnology, &changes);
-    noteChange(DiagnosticsCommon::translatedOr("IDS_DIAG_BAND", "Band"), sample.band, &m_lastBand, &changes);
-    noteChange(DiagnosticsCommon::translatedOr("IDS_DIAG_CELL_ID", "Cell ID"), sample.cell, &m_lastCell, &changes);
+    sample.changed = 0;
+    if (noteChange(DiagnosticsCommon::translatedOr("IDS_DIAG_NETWORK_TYPE", "Network type"), sample.technology,
+                   &m_lastTechnology, &changes))
+        sample.changed |= TechnologyChanged;
+    if (noteChange(DiagnosticsCommon::translatedOr("IDS_DIAG_BAND", "Band"), sample.band, &m_lastBand, &changes))
+        sample.changed |= BandChanged;
+    if (noteChange(DiagnosticsCommon::translatedOr("IDS_DIAG_CELL_ID", "Cell ID"), sample.cell, &m_lastCell, &changes))
+        sample.changed |= CellChanged;
     sample.change = changes.join(QStringLiteral("; "));
     sample.afterGap = m_bGapPending && !m_samples.isEmpty();
     m_bGapPending = false;

@@ -14,6 +14,7 @@ public:
     enum Series { Rssi, Rscp, Rsrp, Rsrq, Sinr, NrRsrp, NrRsrq, NrSinr, SeriesCount };
     // Values in dBm share one scale, values in dB another.
     enum Scale { Power, Quality };
+    enum Changed { TechnologyChanged = 1, BandChanged = 2, CellChanged = 4 };
 
     struct Sample
     {
@@ -24,8 +25,10 @@ public:
         QString technology;
         QString band;
         QString cell;
-        // What changed since the sample before ("LTE -> WCDMA"), empty when nothing did.
+        // What changed since the sample before ("LTE -> WCDMA"), empty when nothing did, and which
+        // of the three did (Changed flags).
         QString change;
+        quint8 changed = 0;
         // No reading between the sample before and this one (paused, or the device away): a gap.
         bool afterGap = false;
 

@@ -305,6 +305,7 @@ void DiagnosticsSignalPlot::paintEvent(QPaintEvent* event)
     const Layout layout = layoutNow();
     drawAxes(painter, layout);
     if (m_history.samples().isEmpty()) {
+        drawUnits(painter, layout);
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(layout.panels[0], Qt::AlignCenter,
                          DiagnosticsCommon::translatedOr("IDS_DIAG_NO_HISTORY", "No signal values yet"));
@@ -312,8 +313,30 @@ void DiagnosticsSignalPlot::paintEvent(QPaintEvent* event)
     }
     drawChanges(painter, layout);
     drawSeries(painter, layout);
+    drawUnits(painter, layout);
     drawCursor(painter, layout);
     drawLegend(painter);
+}
+
+void DiagnosticsSignalPlot::drawUnits(QPainter& painter, const Layout& layout) const
+{
+    // In the panel's first corner, over the oldest values, on the background so a line does not cross it.
+    QColor behind = palette().color(QPalette::Base);
+    behind.setAlpha(200);
+    const QFontMetrics metrics = fontMetrics();
+    const char* const units[2] = {"dBm", "dB"};
+    for (int panel = 0; panel < 2; ++panel) {
+        const QRect& box = layout.panels[panel];
+        const QString unit = QLatin1String(units[panel]);
+        QRect label(0, box.top() + 1, metrics.horizontalAdvance(unit) + metrics.height() / 2, metrics.height());
+        if (layoutDirection() == Qt::RightToLeft)
+            label.moveRight(box.right() - 1);
+        else
+            label.moveLeft(box.left() + 1);
+        painter.fillRect(label, behind);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(label, Qt::AlignCenter, unit);
+    }
 }
 
 void DiagnosticsSignalPlot::drawAxes(QPainter& painter, const Layout& layout) const
@@ -324,13 +347,20 @@ void DiagnosticsSignalPlot::drawAxes(QPainter& painter, const Layout& layout) co
     const QFontMetrics metrics = fontMetrics();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int gap = metrics.height() / 2;
-    const char* const units[2] = {"dBm", "dB"};
     for (int panel = 0; panel < 2; ++panel) {
         const QRect& box = layout.panels[panel];
         painter.setPen(QPen(grid, 1));
-        const int steps = int(std::lround((layout.high[panel] - layout.low[panel]) / kScaleStep[panel]));
+        // Marks far enough apart for their labels, in steps of the scale's unit, two or five of them.
+        const double perUnit = box.height() / (layout.high[panel] - layout.low[panel]);
+        double tick = kScaleStep[panel];
+        for (const double times : {1.0, 2.0, 5.0, 10.0}) {
+            tick = kScaleStep[panel] * times;
+            if (tick * perUnit >= 1.5 * metrics.height())
+                break;
+        }
+        const int steps = int(std::floor((layout.high[panel] - layout.low[panel]) / tick + 1e-9));
         for (int step = 0; step <= steps; ++step) {
-            const double level = layout.low[panel] + step * kScaleStep[panel];
+            const double level = layout.high[panel] - step * tick;
             const int y = int(std::lround(yFor(layout, panel, level)));
             painter.setPen(QPen(grid, 1));
             painter.drawLine(box.left(), y, box.right(), y);
@@ -346,9 +376,6 @@ void DiagnosticsSignalPlot::drawAxes(QPainter& painter, const Layout& layout) co
             painter.drawText(labelBox, static_cast<int>(alignment), label);
             painter.setLayoutDirection(layoutDirection());
         }
-        painter.setPen(text);
-        painter.drawText(box.adjusted(gap / 2, 0, -gap / 2, 0), Qt::AlignTop | Qt::AlignLeading,
-                         QLatin1String(units[panel]));
         painter.setPen(QPen(grid, 1));
         painter.drawRect(box);
     }
@@ -375,36 +402,71 @@ void DiagnosticsSignalPlot::drawSeries(QPainter& painter, const Layout& layout) 
 {
     const QVector<History::Sample>& samples = m_history.samples();
     const double width = lineWidth(this);
+    // More samples than pixels (ten minutes at a short period): the line zigzags through each pixel
+    // column's range, and a wide pen's outline of that costs the GUI a tenth of a second; a one-pixel
+    // cosmetic pen draws the same range in a millisecond.
+    const bool dense = samples.size() > layout.panels[0].width();
     for (int s = 0; s < History::SeriesCount; ++s) {
         const auto series = History::Series(s);
         const int panel = History::seriesScale(series);
-        QPen pen(seriesColor(series), width, kSeriesDash[s]);
+        QPen pen(seriesColor(series), dense ? 1.0 : width, kSeriesDash[s]);
         pen.setCapStyle(Qt::RoundCap);
+        pen.setCosmetic(dense);
         painter.setPen(pen);
         painter.setClipRect(layout.panels[panel].adjusted(0, -int(width), 0, int(width)));
         QPainterPath path;
         bool open = false;
+        // Several samples to one pixel column (ten minutes at a short period) are drawn as the column's
+        // range: the same to the eye, and the pen strokes a few segments a column, not one a sample.
+        long column = 0;
+        double columnX = 0;
+        double low = 0;
+        double high = 0;
+        double last = 0;
+        bool pending = false;
+        const auto flush = [&]() {
+            if (!pending)
+                return;
+            path.lineTo(columnX, low);
+            path.lineTo(columnX, high);
+            path.lineTo(columnX, last);
+            pending = false;
+        };
         for (int i = 0; i < samples.size(); ++i) {
             const History::Sample& sample = samples.at(i);
-            if (std::isnan(sample.values[s]) || sample.afterGap)
+            if (std::isnan(sample.values[s]) || sample.afterGap) {
+                flush();
                 open = false;
+            }
             if (std::isnan(sample.values[s]))
                 continue;
             const QPointF point(xFor(layout, sample.atMs), yFor(layout, panel, sample.values[s]));
             const bool alone = !open && (i + 1 >= samples.size() || std::isnan(samples.at(i + 1).values[s])
                                          || samples.at(i + 1).afterGap);
+            const long pointColumn = std::lround(point.x());
             if (alone) {
                 // A value between two Unknown ones is still shown: as a dot.
                 painter.setBrush(pen.color());
                 painter.drawEllipse(point, width * 1.5, width * 1.5);
                 painter.setBrush(Qt::NoBrush);
-            } else if (open) {
-                path.lineTo(point);
+            } else if (open && pointColumn == column) {
+                low = std::min(low, point.y());
+                high = std::max(high, point.y());
+                last = point.y();
+                pending = true;
             } else {
-                path.moveTo(point);
+                flush();
+                if (open)
+                    path.lineTo(point);
+                else
+                    path.moveTo(point);
+                column = pointColumn;
+                columnX = point.x();
+                low = high = last = point.y();
             }
             open = true;
         }
+        flush();
         painter.drawPath(path);
         painter.setClipping(false);
     }
@@ -414,31 +476,50 @@ void DiagnosticsSignalPlot::drawChanges(QPainter& painter, const Layout& layout)
 {
     QColor mark = palette().color(QPalette::Text);
     mark.setAlpha(160);
+    QColor behind = palette().color(QPalette::Base);
+    behind.setAlpha(200);
     const QFontMetrics metrics = fontMetrics();
     const int top = layout.panels[0].top();
     const int bottom = layout.panels[1].bottom();
-    QRect lastLabel;
+    // Technologies on the first line of labels, a new band or cell on the second: a cell change
+    // beside a technology change does not hide it.
+    QRect lastLabel[2];
     for (const History::Sample& sample : m_history.samples()) {
-        if (sample.change.isEmpty())
+        if (!sample.changed)
             continue;
         const int x = int(std::lround(xFor(layout, sample.atMs)));
         painter.setPen(QPen(mark, 1, Qt::DashLine));
         painter.drawLine(x, top, x, bottom);
-        // The new technology names the change best; a cell or band alone is named by its new value.
-        const QString label = !sample.technology.isEmpty() && sample.change.contains(sample.technology)
-                                  ? sample.technology
-                                  : (!sample.band.isEmpty() && sample.change.contains(sample.band) ? sample.band
-                                                                                                    : sample.cell);
-        QRect box(0, top + 1, metrics.horizontalAdvance(label) + 4, metrics.height());
-        if (layoutDirection() == Qt::RightToLeft)
-            box.moveRight(x - 2);
-        else
-            box.moveLeft(x + 2);
-        if (box.intersects(lastLabel) || !layout.panels[0].contains(box))
-            continue;
-        painter.setPen(mark);
-        painter.drawText(box, Qt::AlignCenter, label);
-        lastLabel = box;
+        for (int line = 0; line < 2; ++line) {
+            QString label;
+            if (line == 0 && (sample.changed & History::TechnologyChanged))
+                label = sample.technology;
+            else if (line == 1 && (sample.changed & History::BandChanged))
+                label = sample.band;
+            else if (line == 1 && (sample.changed & History::CellChanged))
+                label = sample.cell;
+            if (label.isEmpty())
+                continue;
+            QRect box(0, top + 1 + line * metrics.height(), metrics.horizontalAdvance(label) + 4, metrics.height());
+            // After the mark as text runs, or before it where the panel ends.
+            const bool before = layoutDirection() == Qt::RightToLeft;
+            if (before)
+                box.moveRight(x - 2);
+            else
+                box.moveLeft(x + 2);
+            if (!layout.panels[0].contains(box)) {
+                if (before)
+                    box.moveLeft(x + 2);
+                else
+                    box.moveRight(x - 2);
+            }
+            if (box.intersects(lastLabel[line]) || !layout.panels[0].contains(box))
+                continue;
+            painter.fillRect(box, behind);
+            painter.setPen(mark);
+            painter.drawText(box, Qt::AlignCenter, label);
+            lastLabel[line] = box;
+        }
     }
 }
 

@@ -58,6 +58,7 @@ private:
     void drawAxes(QPainter& painter, const Layout& layout) const;
     void drawSeries(QPainter& painter, const Layout& layout) const;
     void drawChanges(QPainter& painter, const Layout& layout) const;
+    void drawUnits(QPainter& painter, const Layout& layout) const;
     void drawCursor(QPainter& painter, const Layout& layout) const;
     void drawLegend(QPainter& painter) const;
     void showCursorTip(const QPoint& global);
