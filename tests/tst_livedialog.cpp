@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -67,6 +69,7 @@ private slots:
     void selectionAndFocusStay();
     void pauseStopsAndRefreshStillReads();
     void saveWritesTheMomentOfSave();
+    void jsonReportCarriesTheHistory();
     void logKeepsOneLinePerUpdate();
     void historyFollowsTheSignal();
 
@@ -354,6 +357,59 @@ void tst_LiveDialog::saveWritesTheMomentOfSave()
                                         "IDS_DIAG_NETWORK_TYPE LTE\n"
                                         "\n"));
     QCOMPARE(messages.records.size(), 1);
+}
+
+void tst_LiveDialog::jsonReportCarriesTheHistory()
+{
+    const QuietLog quiet;
+    QVERIFY(writeProfile(QStringLiteral("lte"), QJsonObject()));
+    m_harness = std::make_unique<PluginHarness>(QStringLiteral("config-live"), profilePath());
+    const MessageLog messages;
+    QVERIFY(m_harness->plugin()->SetReportFormat(QStringLiteral("json")));
+    QVERIFY(m_harness->showWindow());
+    auto* save = m_harness->find<QPushButton*>(QStringLiteral("DiagnosticsUIPlugin_pushButtonSave"));
+    auto* plot = m_harness->find<DiagnosticsSignalPlot*>(QStringLiteral("DiagnosticsUIPlugin_signalHistory"));
+    QVERIFY(save && plot);
+    const auto saved = [this, save](const QString& name) {
+        const QString path = m_dir->filePath(name);
+        SaveDialogDriver driver(path);
+        save->click();
+        QFile file(path);
+        return driver.answered() && file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                                                   : QJsonObject();
+    };
+
+    // Saved at once: the rows say all the one sample would, and the report is the same every time.
+    const QJsonObject atOnce = saved(QStringLiteral("at-once.json"));
+    QVERIFY(atOnce.contains(QLatin1String("sections")));
+    QVERIFY(!atOnce.contains(QLatin1String("signalHistory")));
+
+    QVERIFY(writeProfile(QStringLiteral("lte"), parse(R"({"NetSrv_GetRowRSSI": {"sRSSI": 0, "sQuality": 99}})")));
+    QTRY_VERIFY_WITH_TIMEOUT(plot->history().samples().size() >= 3, 3 * kFollowTimeoutMs);
+    m_harness->find<QPushButton*>(QStringLiteral("DiagnosticsUIPlugin_pushButtonPause"))->click();
+    const QString path = m_dir->filePath(QStringLiteral("later.json"));
+    const QJsonObject later = saved(QStringLiteral("later.json"));
+    const QJsonArray samples = later.value(QLatin1String("signalHistory")).toObject().value(QLatin1String("samples")).toArray();
+    QCOMPARE(samples.size(), plot->history().samples().size());
+    const QJsonObject first = samples.first().toObject();
+    QCOMPARE(first.value(QLatin1String("technology")).toString(), QStringLiteral("LTE"));
+    QCOMPARE(first.value(QLatin1String("levels")).toObject().value(QLatin1String("RSSI")).toObject(),
+             QJsonObject({{"number", -75}, {"unit", "dBm"}}));
+    // The lowest level the scale has: the device said "at most".
+    QCOMPARE(samples.last().toObject().value(QLatin1String("levels")).toObject().value(QLatin1String("RSSI")).toObject(),
+             QJsonObject({{"number", -113}, {"unit", "dBm"}, {"bound", "at-most"}}));
+    QCOMPARE(messages.records.size(), 2);
+
+    // And what the schema in docs/ says a report is, where python3-jsonschema is there to check it.
+    QProcess check;
+    check.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import jsonschema")});
+    if (!check.waitForFinished(10000) || check.exitCode() != 0)
+        QSKIP("python3-jsonschema is not installed");
+    QProcess validate;
+    validate.start(QStringLiteral(DIAG_SOURCE_DIR "/tests/validate-json-schema"),
+                   {QStringLiteral(DIAG_SOURCE_DIR "/docs/diagnostics-report.schema.json"), path});
+    QVERIFY(validate.waitForFinished(20000));
+    QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
 }
 
 void tst_LiveDialog::logKeepsOneLinePerUpdate()

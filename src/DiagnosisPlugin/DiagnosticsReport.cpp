@@ -133,6 +133,8 @@ QJsonObject DiagnosticsReport::toJson() const
     report.insert(QStringLiteral("dialog"), m_enDialog == Dialog::Cdma ? QStringLiteral("cdma") : QStringLiteral("network"));
     report.insert(QStringLiteral("redacted"), m_bRedacted);
     report.insert(QStringLiteral("sections"), copy.m_sections);
+    if (!m_signalHistory.isEmpty())
+        report.insert(QStringLiteral("signalHistory"), m_signalHistory);
     return report;
 }
 

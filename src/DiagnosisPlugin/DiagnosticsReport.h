@@ -50,6 +50,8 @@ public:
     void beginSection(const QString& name, const QString& key, const QString& title);
     void beginUntitledSection();
     void addRow(const DiagnosticsReportRow& row);
+    // The live dialog's signal history, a section of its own after the rows; none when empty.
+    void setSignalHistory(const QJsonObject& history) { m_signalHistory = history; }
 
     QJsonObject toJson() const;
     // Indented JSON text without its last line feed: what the json Save writes as its one "line".
@@ -68,6 +70,7 @@ private:
     QJsonObject m_section;
     QJsonArray m_rows;
     bool m_bOpenSection = false;
+    QJsonObject m_signalHistory;
 };
 
 #endif

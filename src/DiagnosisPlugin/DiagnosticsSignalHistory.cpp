@@ -4,6 +4,7 @@
 #include "DiagnosticsCommon.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QStringList>
 
 #include <cmath>
@@ -191,4 +192,37 @@ QString DiagnosticsSignalHistory::tableText() const
         text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
+}
+
+QJsonObject DiagnosticsSignalHistory::toJson() const
+{
+    QJsonArray samples;
+    for (const Sample& sample : m_samples) {
+        QJsonObject entry{{QStringLiteral("time"),
+                           QDateTime::fromMSecsSinceEpoch(sample.atMs, Qt::UTC).toString(Qt::ISODateWithMs)}};
+        const QString texts[3][2] = {{QStringLiteral("technology"), sample.technology},
+                                     {QStringLiteral("band"), sample.band},
+                                     {QStringLiteral("cell"), sample.cell}};
+        for (const auto& text : texts) {
+            if (!text[1].isEmpty())
+                entry.insert(text[0], text[1]);
+        }
+        QJsonObject levels;
+        for (int s = 0; s < SeriesCount; ++s) {
+            if (std::isnan(sample.values[s]))
+                continue;
+            QJsonObject level{{QStringLiteral("number"), double(sample.values[s])},
+                              {QStringLiteral("unit"), QLatin1String(seriesScale(Series(s)) == Power ? "dBm" : "dB")}};
+            if (sample.bounds[s] != 0)
+                level.insert(QStringLiteral("bound"), QLatin1String(sample.bounds[s] < 0 ? "at-most" : "at-least"));
+            levels.insert(QString::fromLatin1(seriesName(Series(s))).replace(QLatin1Char(' '), QLatin1Char('_')), level);
+        }
+        entry.insert(QStringLiteral("levels"), levels);
+        if (sample.afterGap)
+            entry.insert(QStringLiteral("afterGap"), true);
+        if (!sample.change.isEmpty())
+            entry.insert(QStringLiteral("change"), sample.change);
+        samples.append(entry);
+    }
+    return QJsonObject{{QStringLiteral("windowSeconds"), int(kWindowMs / 1000)}, {QStringLiteral("samples"), samples}};
 }

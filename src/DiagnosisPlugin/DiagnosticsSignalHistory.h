@@ -3,6 +3,7 @@
 #ifndef DIAGNOSTICSSIGNALHISTORY_H
 #define DIAGNOSTICSSIGNALHISTORY_H
 
+#include <QJsonObject>
 #include <QString>
 #include <QVector>
 
@@ -61,6 +62,9 @@ public:
     // The whole history as tab-separated lines with a header, for a spreadsheet; Unknown is empty.
     QString tableText() const;
     static QString valueText(const Sample& sample, Series series);
+    // The history for the machine-readable report: each sample's time (UTC), technology, band, cell,
+    // known levels with number, unit and bound, the change it follows and whether a gap came before.
+    QJsonObject toJson() const;
 
 private:
     QVector<Sample> m_samples;

@@ -1225,6 +1225,10 @@ int DiagnosticsUIPlugin::saveToFile(QString path)
     if (m_bJsonReport) {
         DiagnosticsReport report(DiagnosticsReport::Dialog::Network, m_bRedact);
         writeReport(*tabs, nullptr, &report);
+        // The history once it holds more than the moment the dialog opened, which the rows already give;
+        // a report saved at once stays the same from one run to the next.
+        if (m_pSignalPlot && m_pSignalPlot->history().samples().size() > 1)
+            report.setSignalHistory(m_pSignalPlot->history().toJson());
         file.writeLine(report.toText());
     } else {
         writeReport(*tabs, &file, nullptr);
