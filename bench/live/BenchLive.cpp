@@ -122,7 +122,7 @@ bool measure(QDialog* frame, int tab, int updates, int periodMs, const char* wha
         },
         (updates + 5) * periodMs * 3);
     probe.stop();
-    std::printf("%-44s  %7d  %8d  %16.2f\n", what, seen, plot->history().samples().size(), probe.longestWaitMs());
+    std::printf("%-44s  %7d  %8d  %16.2f\n", what, seen, int(plot->history().samples().size()), probe.longestWaitMs());
     std::fflush(stdout);
     return done;
 }
