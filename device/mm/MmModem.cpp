@@ -200,6 +200,11 @@ MmModem::MmModem(const QByteArray& setting)
     : m_wantedPath(modemPathOf(setting))
     , m_bus(busFromEnvironment())
 {
+    // A host other than diagnostics-host (which refuses it) may pass a misspelt bus on.
+    const QByteArray bus = qgetenv("DIAG_MM_BUS");
+    if (!bus.isEmpty() && bus != "session" && bus != "system")
+        sayOnce(QStringLiteral("DIAG_MM_BUS=%1 is neither session nor system: asking on the system bus")
+                    .arg(QString::fromLocal8Bit(bus)));
     m_store = std::make_unique<MmObjectStore>(m_bus, [this] { onReadingChanged(); });
     m_store->start();
     const bool read = m_store->waitForFirstReading(kFirstReadingMs);
@@ -264,7 +269,7 @@ void MmModem::onReadingChanged()
     else if (!now.present())
         sayOnce(m_wantedPath.isEmpty() ? QStringLiteral("ModemManager manages no modem")
                                        : QStringLiteral("ModemManager has no modem %1; %2")
-                                             .arg(modemNumber(m_wantedPath))
+                                             .arg(m_wantedPath.mid(kModemPrefix.size()))
                                              .arg(modemList(now.reading())));
     else if (!now.reading().refused.isEmpty())
         sayRefusal(now.reading().refused);
