@@ -25,3 +25,8 @@ set_tests_properties(tst_mmdesktop PROPERTIES TIMEOUT 240)
 diag_add_test(tst_mmhostile SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmhostile.cpp LIBS sdk diag_mmtestbed Qt::DBus)
 add_dependencies(tst_mmhostile diagnostics-host DiagnosisPlugin translations)
 set_tests_properties(tst_mmhostile PROPERTIES TIMEOUT 240)
+
+# What only QMI and MBIM modems make the daemon give (5G NR, cells): a python3-dbusmock stand-in.
+diag_add_test(tst_mmradio SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmradio.cpp LIBS sdk diag_mmtestbed Qt::DBus)
+add_dependencies(tst_mmradio diagnostics-host DiagnosisPlugin translations)
+set_tests_properties(tst_mmradio PROPERTIES TIMEOUT 240)

@@ -62,6 +62,13 @@ QByteArray lteSignal()
     return result(code, QByteArray::number(quality.sRSRP) + '|' + QByteArray::number(quality.sRSRQ));
 }
 
+QByteArray accessTechnology()
+{
+    int act = -1;
+    const int code = KORA_NetSrv_GetAccessTechnology(&act);
+    return result(code, QByteArray::number(act));
+}
+
 QList<QPair<QByteArray, Call>> valueCalls()
 {
     QList<QPair<QByteArray, Call>> calls;
@@ -151,6 +158,7 @@ QList<QPair<QByteArray, Call>> valueCalls()
         const int code = KORA_SMSSrv_SMSRecordSetGetRecordCount(&count, 2);
         return result(code, QByteArray::number(count));
     });
+    add("access technology", accessTechnology);
     add("port", [] {
         DevicePortInfo port;
         std::memset(&port, 0, sizeof port);
@@ -260,6 +268,7 @@ void tst_MmDevice::values_data()
         {"messages on the card", "0:1"},
         {"messages in the device", "0:0"},
         {"port", "0:1"},
+        {"access technology", "0:7"},
     };
     for (const auto& call : valueCalls())
         QTest::newRow(call.first.constData()) << call.second << expected.value(call.first);
@@ -307,6 +316,28 @@ void tst_MmDevice::whatModemManagerCannotAnswer_data()
         std::memset(&esn, kUntouched, sizeof esn);
         const int code = KORA_DevSrv_GetESN(&esn);
         return outcome(code, esn.szEsn[0] == kUntouched && esn.szMeid[0] == kUntouched);
+    });
+    // The generic AT plugin has no cell list: no PCI, carriers, NR or LTE SINR values.
+    QTest::addRow("PCI") << Call([outcome] {
+        LteScInfo info{7, 7, 7};
+        const int code = KORA_NetSrv_GetLteScInfo(&info);
+        return outcome(code, info.nPCI == 7 && info.nEARFCN == 7);
+    });
+    QTest::addRow("carriers") << Call([outcome] {
+        unsigned count = 7;
+        const int code = KORA_DevSrv_GetNumberOfCarrier(&count);
+        return outcome(code, count == 7);
+    });
+    QTest::addRow("cells") << Call([outcome] {
+        RadioCellList list;
+        std::memset(&list, kUntouched, sizeof list);
+        const int code = KORA_NetSrv_GetRadioCells(&list);
+        return outcome(code, list.cells[0].szCellID[0] == kUntouched);
+    });
+    QTest::addRow("NR signal") << Call([outcome] {
+        RadioSignalInfo signal{7, 7, 7, 7};
+        const int code = KORA_NetSrv_GetRadioSignal(&signal);
+        return outcome(code, signal.nNrRsrp == 7 && signal.nLteSinr == 7);
     });
     QTest::addRow("PIN2 status") << Call([outcome] {
         unsigned status = 99;

@@ -1,9 +1,13 @@
 // ModemManager's values to the device library's: the signal level from dBm (the level must read back as
 // the same dBm the AT backend shows), locks to PIN states, access technologies to ucRAT and the network
 // type, the 3GPP location text, the measurements a receiver can make, and the cleaning and bounds of
-// what a peer sends.
+// what a peer sends, and the cell list.
+#include "MmCells.h"
 #include "MmMapping.h"
 #include "MmValue.h"
+
+#include <cmath>
+#include <cstring>
 
 #include <QtTest>
 
@@ -27,6 +31,10 @@ private slots:
     void measured();
     void plainText_data();
     void plainText();
+    void berLevel_data();
+    void berLevel();
+    void cells_data();
+    void cells();
 };
 
 void tst_MmMapping::levelFromDbm_data()
@@ -84,15 +92,20 @@ void tst_MmMapping::accessTechnology_data()
     QTest::addColumn<int>("rat"); // -1: none
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("lte");
-    QTest::newRow("unknown") << 0u << -1 << QString() << false;
-    QTest::newRow("GSM") << (1u << 1) << 0 << "GSM" << false;
-    QTest::newRow("GPRS") << (1u << 3) << 0 << "GSM" << false;
-    QTest::newRow("EDGE") << (1u << 4) << 3 << "EDGE" << false;
-    QTest::newRow("UMTS") << (1u << 5) << 2 << "WCDMA" << false;
-    QTest::newRow("HSPA+") << (1u << 9) << 2 << "WCDMA" << false;
-    QTest::newRow("LTE") << (1u << 14) << 7 << "LTE" << true;
-    QTest::newRow("LTE beside UMTS: the newer wins") << ((1u << 14) | (1u << 5)) << 7 << "LTE" << true;
-    QTest::newRow("5G NR") << (1u << 15) << 11 << "NR" << false;
+    QTest::addColumn<int>("act"); // the 27.007 <AcT>; -1: none
+    QTest::newRow("unknown") << 0u << -1 << QString() << false << -1;
+    QTest::newRow("GSM") << (1u << 1) << 0 << "GSM" << false << 0;
+    QTest::newRow("GPRS") << (1u << 3) << 0 << "GSM" << false << 0;
+    QTest::newRow("EDGE") << (1u << 4) << 3 << "EDGE" << false << 3;
+    QTest::newRow("UMTS") << (1u << 5) << 2 << "WCDMA" << false << 2;
+    QTest::newRow("HSPA+") << (1u << 9) << 2 << "WCDMA" << false << 6;
+    QTest::newRow("LTE") << (1u << 14) << 7 << "LTE" << true << 7;
+    QTest::newRow("LTE beside UMTS: the newer wins") << ((1u << 14) | (1u << 5)) << 7 << "LTE" << true << 7;
+    QTest::newRow("5G NR") << (1u << 15) << 11 << "NR" << false << 11;
+    // Non-standalone: the LTE anchor and the NR carrier together are dual connectivity.
+    QTest::newRow("LTE with 5G NR") << ((1u << 14) | (1u << 15)) << 11 << "NR" << true << 13;
+    QTest::newRow("LTE NB-IoT") << (1u << 17) << -1 << QString() << false << 9;
+    QTest::newRow("CDMA 1x only") << (1u << 10) << -1 << QString() << false << -1;
 }
 
 void tst_MmMapping::accessTechnology()
@@ -101,6 +114,10 @@ void tst_MmMapping::accessTechnology()
     QFETCH(int, rat);
     QFETCH(QString, type);
     QFETCH(bool, lte);
+    QFETCH(int, act);
+    int actOut = -1;
+    QCOMPARE(MmMapping::accessTechnology(technologies, &actOut), act >= 0);
+    QCOMPARE(actOut, act);
     unsigned char out = 0xEE;
     QCOMPARE(MmMapping::ratByte(technologies, &out), rat >= 0);
     if (rat >= 0)
@@ -212,6 +229,100 @@ void tst_MmMapping::plainText()
     QFETCH(QVariant, value);
     QFETCH(QVariant, plain);
     QCOMPARE(MmValue::plain(value), plain);
+}
+
+void tst_MmMapping::berLevel_data()
+{
+    QTest::addColumn<double>("percent");
+    QTest::addColumn<int>("level"); // -1: not a percentage
+    QTest::newRow("none") << 0.0 << 0;
+    QTest::newRow("just below 0.2 %") << 0.19 << 0;
+    QTest::newRow("0.2 %") << 0.2 << 1;
+    QTest::newRow("0.5 %") << 0.5 << 2;
+    QTest::newRow("3.2 %") << 3.2 << 5;
+    QTest::newRow("13 %") << 13.0 << 7;
+    QTest::newRow("100 %") << 100.0 << 7;
+    QTest::newRow("negative") << -1.0 << -1;
+    QTest::newRow("above 100 %") << 100.5 << -1;
+    QTest::newRow("not a number") << std::nan("") << -1;
+}
+
+void tst_MmMapping::berLevel()
+{
+    QFETCH(double, percent);
+    QFETCH(int, level);
+    short out = 99;
+    QCOMPARE(MmMapping::berLevel(percent, &out), level >= 0);
+    QCOMPARE(int(out), level >= 0 ? level : 99);
+}
+
+namespace
+{
+QVariantMap cell(uint type, bool serving, const QVariantMap& keys)
+{
+    QVariantMap map = keys;
+    map.insert(QStringLiteral("cell-type"), type);
+    map.insert(QStringLiteral("serving"), serving);
+    return map;
+}
+
+QString describe(const RadioCellList& list)
+{
+    QStringList cells{QString::number(list.nCount)};
+    auto number = [](int value) { return value == KORA_NO_VALUE ? QStringLiteral("-") : QString::number(value); };
+    for (int i = 0; i < std::min(std::max(list.nCount, 0), int(KORA_CELL_LIST_SIZE)); ++i) {
+        const RadioCellInfo& c = list.cells[i];
+        cells << QStringList{number(c.nRole), number(c.nAcT), number(c.nChannel), number(c.nPCI), number(c.nRsrp),
+                             number(c.nRsrq), number(c.nSinr),
+                             QString::fromLatin1(c.szCellID, int(strnlen(c.szCellID, sizeof c.szCellID))),
+                             QString::fromLatin1(c.szTAC, int(strnlen(c.szTAC, sizeof c.szTAC)))}
+                     .join(QLatin1Char(' '));
+    }
+    return cells.join(QLatin1Char('|'));
+}
+}
+
+void tst_MmMapping::cells_data()
+{
+    QTest::addColumn<QVariantList>("cells");
+    QTest::addColumn<QString>("list");
+    const uint lte = 4, nr = 5, gsm = 2;
+    QTest::newRow("standalone NR: its first serving cell is the primary carrier")
+        << QVariantList{cell(nr, true, {{"physical-ci", "3EF"}, {"nrarfcn", 620000u}, {"rsrp", -95.5}}),
+                        cell(nr, true, {{"physical-ci", "10"}})}
+        << "2|0 11 620000 1007 -955 - -  |1 11 - 16 - - -  ";
+    QTest::newRow("GSM neighbour: channel, cell and area")
+        << QVariantList{cell(gsm, false, {{"arfcn", 17u}, {"ci", "2BAF"}, {"lac", "84CD"}})}
+        << "1|2 0 17 - - - - 2BAF 84CD";
+    // Out of their 3GPP ranges, of the wrong type or not hexadecimal: not given, never a number made of it.
+    QTest::newRow("garbage") << QVariantList{
+        cell(lte, true, {{"physical-ci", "FFFFFFFFFF"}, {"earfcn", 4000000000u}, {"rsrp", 1e308}, {"rsrq", std::nan("")},
+                         {"tac", "A1\nF2"}, {"ci", "0123456789ABCDEF0"}}),
+        cell(nr, false, {{"physical-ci", 5u}, {"nrarfcn", "620000"}, {"rsrp", "-90"}, {"sinr", -51.0}}),
+        QVariant(QStringLiteral("not a cell")), QVariantMap{{"physical-ci", "7"}}}
+        << "3|0 7 - - - - -  |2 11 - - - - -  |2 - - 7 - - -  ";
+    QVariantList many;
+    for (int i = 0; i < 40; ++i)
+        many << cell(gsm, false, {{"arfcn", uint(i)}});
+    many << cell(lte, true, {{"physical-ci", "1"}});
+    QString kept = QStringLiteral("16|0 7 - 1 - - -  ");
+    for (int i = 0; i < 15; ++i)
+        kept += QStringLiteral("|2 0 %1 - - - -  ").arg(i);
+    // The serving cell listed last still comes first; the neighbours are cut to the record.
+    QTest::newRow("more cells than the record holds") << many << kept;
+    QTest::newRow("none") << QVariantList() << "0";
+}
+
+void tst_MmMapping::cells()
+{
+    QFETCH(QVariantList, cells);
+    QFETCH(QString, list);
+    RadioCellList out;
+    std::memset(&out, 0, sizeof out);
+    for (RadioCellInfo& c : out.cells)
+        c.nRole = c.nAcT = c.nBand = c.nChannel = c.nBandwidth = c.nPCI = c.nRsrp = c.nRsrq = c.nSinr = KORA_NO_VALUE;
+    MmCells::toList(cells, &out);
+    QCOMPARE(describe(out), list);
 }
 
 QTEST_APPLESS_MAIN(tst_MmMapping)

@@ -16,6 +16,9 @@ const unsigned kEdge = 1u << 4;
 const unsigned kUmtsAll = (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8) | (1u << 9); // UMTS .. HSPA+
 const unsigned kLte = 1u << 14;
 const unsigned k5gnr = 1u << 15;
+const unsigned kLteCatM = 1u << 16;
+const unsigned kLteNbIot = 1u << 17;
+const unsigned kHspaAll = (1u << 6) | (1u << 7) | (1u << 8) | (1u << 9); // HSDPA .. HSPA+
 
 // MMModemCapability bits.
 const unsigned kCapabilityCdma = 1u << 1;
@@ -184,5 +187,50 @@ bool MmMapping::attachment(unsigned state, int* attached)
     if (state != 1 && state != 2)
         return false;
     *attached = state == 2 ? 1 : 0;
+    return true;
+}
+
+bool MmMapping::accessTechnology(unsigned technologies, int* act)
+{
+    // 27.007 <AcT>: the newest technology set wins, as for ucRAT.
+    if ((technologies & k5gnr) && (technologies & kLte))
+        *act = 13;
+    else if (technologies & k5gnr)
+        *act = 11;
+    else if (technologies & (kLte | kLteCatM))
+        *act = 7;
+    else if (technologies & kLteNbIot)
+        *act = 9;
+    else if (technologies & kHspaAll)
+        *act = 6;
+    else if (technologies & kUmtsAll)
+        *act = 2;
+    else if (technologies & kEdge)
+        *act = 3;
+    else if (technologies & kGsmCompact)
+        *act = 1;
+    else if (technologies & (kGsm | kGprs))
+        *act = 0;
+    else
+        return false;
+    return true;
+}
+
+bool MmMapping::berLevel(double percent, short* level)
+{
+    if (!std::isfinite(percent) || percent < 0.0 || percent > 100.0)
+        return false;
+    short step = 0;
+    for (double edge = 0.2; step < 7 && percent >= edge; edge *= 2.0)
+        ++step;
+    *level = step;
+    return true;
+}
+
+bool MmMapping::tenths(double value, double minimum, double maximum, int* out)
+{
+    if (!std::isfinite(value) || value < minimum || value > maximum)
+        return false;
+    *out = int(std::lround(value * 10.0));
     return true;
 }

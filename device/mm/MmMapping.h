@@ -60,6 +60,15 @@ public:
     static QByteArray hexField(const QString& field, int width);
     static bool location(const QString& text, Location* out);
 
+    // MMModemAccessTechnology bits to the 27.007 <AcT> number: LTE with NR is E-UTRA-NR dual connectivity
+    // (13), NR alone NR on a 5G core (11); false when no 3GPP technology is set.
+    static bool accessTechnology(unsigned technologies, int* act);
+    // GSM's bit error rate in percent to the +CSQ <ber> scale: 0 below 0.2 %, each step doubling, 7
+    // above 12.8 %; false for a value that is no percentage.
+    static bool berLevel(double percent, short* level);
+    // A level in dB or dBm as whole tenths; false unless it is a finite number in [minimum, maximum].
+    static bool tenths(double value, double minimum, double maximum, int* out);
+
     // MMModemCapability bits: CDMA/EV-DO without GSM/UMTS or LTE makes a CDMA product.
     static bool isCdma(unsigned capabilities);
 

@@ -4,6 +4,7 @@
 
 #include "CallFailure.h"
 #include "DeviceLog.h"
+#include "MmCells.h"
 #include "MmMapping.h"
 #include "MmNames.h"
 #include "MmObjectStore.h"
@@ -165,6 +166,18 @@ public:
     // One technology's extended signal values (rssi, rscp, ecio, rsrp, rsrq ...), empty without them.
     QVariantMap signal(const QString& technology) const { return get(kSignal, technology).toMap(); }
 
+    // Modem.GetCellInfo's last answer: false, and the error's name, where there is no list.
+    bool cells(QVariantList* list, QString* error = nullptr) const
+    {
+        const QVariantMap answer = object(m_path).value(kCellInfo);
+        if (error)
+            *error = answer.value(QStringLiteral("error")).toString();
+        if (!answer.contains(QStringLiteral("cells")))
+            return false;
+        *list = answer.value(QStringLiteral("cells")).toList();
+        return true;
+    }
+
     bool isCdma() const { return MmMapping::isCdma(number(kModem, QStringLiteral("CurrentCapabilities"))); }
 
     // Whether what the modem last measured still holds: a modem that is not enabled keeps its old
@@ -247,6 +260,11 @@ void MmModem::sayRefusal(const QHash<QString, QString>& refused)
         values << QStringLiteral("LAC, cell ID");
         if (!actions.contains(refused.value(kLocation)))
             actions << refused.value(kLocation);
+    }
+    if (refused.contains(kCellInfo)) {
+        values << QStringLiteral("PCI, carriers, cells");
+        if (!actions.contains(refused.value(kCellInfo)))
+            actions << refused.value(kCellInfo);
     }
     if (values.isEmpty())
         return;
@@ -482,6 +500,22 @@ int MmModem::esn(EsnInfo* pEsn)
     return Success;
 }
 
+int MmModem::numberOfCarrier(unsigned int* pCount)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    QVariantList cells;
+    if (!modem.cells(&cells))
+        return NotAvailable;
+    const int count = MmCells::servingCount(cells);
+    if (count == 0)
+        return NotKnown;
+    if (pCount)
+        *pCount = unsigned(count);
+    return Success;
+}
+
 // ---- network service ----
 
 int MmModem::csRegState(RegStateInfo* pState)
@@ -618,9 +652,14 @@ int MmModem::rowRssi(RowRssiInfo* pRssi)
     }
     if (level < 0)
         return notKnownBecause(modem.missingSignalBecause(false));
+    // Only GSM's error rate is a bit error rate; the others' are block or frame error rates.
+    short ber = kBerNotKnown;
+    double percent = 0;
+    if (numberOf(modem.signal(QStringLiteral("Gsm")).value(QStringLiteral("error-rate")), &percent))
+        MmMapping::berLevel(percent, &ber);
     if (pRssi) {
         pRssi->sRSSI = level;
-        pRssi->sQuality = kBerNotKnown; // ModemManager reports no bit error rate
+        pRssi->sQuality = ber;
     }
     return Success;
 }
@@ -674,6 +713,28 @@ int MmModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
     if (pQuality) {
         pQuality->sRSRP = rsrpDbm;
         pQuality->sRSRQ = rsrqDb;
+    }
+    return Success;
+}
+
+int MmModem::lteScInfo(LteScInfo* pInfo)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.measuring())
+        return notKnownBecause(modem.missingSignalBecause(false));
+    QVariantList cells;
+    if (!modem.cells(&cells))
+        return NotAvailable;
+    int pci = 0;
+    int earfcn = 0;
+    if (!MmCells::lteServing(cells, &pci, &earfcn))
+        return NotKnown;
+    if (pInfo) {
+        pInfo->nPCI = pci;
+        if (earfcn != 0)
+            pInfo->nEARFCN = earfcn;
     }
     return Success;
 }
@@ -820,5 +881,81 @@ int MmModem::profileApn(const QString& profileName, QString* pApn)
         return DeviceBackend::profileApn(profileName, pApn);
     if (pApn)
         *pApn = apn;
+    return Success;
+}
+
+// ---- radio values beyond the host library's ----
+
+int MmModem::accessTechnology(int* pAcT)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    int act = 0;
+    if (!MmMapping::accessTechnology(modem.number(kModem, QStringLiteral("AccessTechnologies")), &act))
+        return NotKnown;
+    if (pAcT)
+        *pAcT = act;
+    return Success;
+}
+
+int MmModem::radioSignal(RadioSignalInfo* pSignal)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.measuring())
+        return notKnownBecause(modem.missingSignalBecause(false));
+    if (!modem.has(kSignal))
+        return NotAvailable;
+    const QVariantMap lte = modem.signal(QStringLiteral("Lte"));
+    const QVariantMap nr = modem.signal(QStringLiteral("Nr5g"));
+    RadioSignalInfo read{KORA_NO_VALUE, KORA_NO_VALUE, KORA_NO_VALUE, KORA_NO_VALUE};
+    // The daemon's "snr" is the signal to noise ratio its modem measures on the reference signals.
+    const struct
+    {
+        const QVariantMap& source;
+        const char* key;
+        double minimum;
+        double maximum;
+        int* field;
+    } levels[] = {{lte, "snr", -50.0, 80.0, &read.nLteSinr},
+                  {nr, "rsrp", -200.0, 0.0, &read.nNrRsrp},
+                  {nr, "rsrq", -50.0, 50.0, &read.nNrRsrq},
+                  {nr, "snr", -50.0, 80.0, &read.nNrSinr}};
+    bool any = false;
+    for (const auto& level : levels) {
+        double value = 0;
+        if (numberOf(level.source.value(QLatin1String(level.key)), &value))
+            any = MmMapping::tenths(value, level.minimum, level.maximum, level.field) || any;
+    }
+    if (!any)
+        return notKnownBecause(modem.missingSignalBecause(false));
+    if (pSignal) {
+        for (int RadioSignalInfo::*field :
+             {&RadioSignalInfo::nLteSinr, &RadioSignalInfo::nNrRsrp, &RadioSignalInfo::nNrRsrq, &RadioSignalInfo::nNrSinr}) {
+            if (read.*field != KORA_NO_VALUE)
+                pSignal->*field = read.*field;
+        }
+    }
+    return Success;
+}
+
+int MmModem::radioCells(RadioCellList* pList)
+{
+    const View modem = view();
+    if (!modem.present())
+        return NoAnswer;
+    if (!modem.measuring())
+        return notKnownBecause(modem.missingSignalBecause(false));
+    QVariantList cells;
+    QString error;
+    if (!modem.cells(&cells, &error)) {
+        if (modem.reading().refused.contains(kCellInfo))
+            CallFailure::explain(KORA_REASON_NOT_AUTHORISED);
+        return error.isEmpty() ? NotKnown : NotAvailable;
+    }
+    if (pList)
+        MmCells::toList(cells, pList);
     return Success;
 }

@@ -42,6 +42,8 @@ public:
     int portInfo(int nPortType, DevicePortInfo* pPort) override;
     int deviceName(char* szDeviceName) override;
     int esn(EsnInfo* pEsn) override;
+    // The serving cells of the daemon's cell list.
+    int numberOfCarrier(unsigned int* pCount) override;
 
     int csRegState(RegStateInfo* pState) override;
     int psRegState(RegStateInfo* pState) override;
@@ -52,6 +54,8 @@ public:
     int rowRssi(RowRssiInfo* pRssi) override;
     int signalQuality(SignalQualityInfo* pQuality) override;
     int lteSignalQuality(LteSignalQualityInfo* pQuality) override;
+    // The LTE serving cell of the daemon's cell list.
+    int lteScInfo(LteScInfo* pInfo) override;
     int ipAddress(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize) override;
     int dns(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize) override;
     int efFile(int nFile, char* szBuffer) override;
@@ -62,6 +66,11 @@ public:
     int phonebookAbility(int* pUsed, int* pTotal) override;
     int phonebookSize(int nPhonebook, int* pSize) override;
     int phonebookCapacity(int nPhonebook, int* pCapacity) override;
+
+    // Modem.AccessTechnologies, Signal.Lte and Signal.Nr5g, and Modem.GetCellInfo.
+    int accessTechnology(int* pAcT) override;
+    int radioSignal(RadioSignalInfo* pSignal) override;
+    int radioCells(RadioCellList* pList) override;
 
     // The status bar's network name and type; the connection's APN is the connected bearer's, where
     // one is connected, else the initial EPS bearer's, else the host's own setting where one is given.

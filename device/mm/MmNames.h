@@ -24,6 +24,10 @@ const QString kSim = QStringLiteral("org.freedesktop.ModemManager1.Sim");
 const QString kBearer = QStringLiteral("org.freedesktop.ModemManager1.Bearer");
 const QString kSms = QStringLiteral("org.freedesktop.ModemManager1.Sms");
 
+// What Modem.GetCellInfo last answered, kept beside the modem's interfaces: "cells" (the list) or
+// "error" (the D-Bus error's name).
+const QString kCellInfo = QStringLiteral("org.freedesktop.ModemManager1.Modem.GetCellInfo()");
+
 } // namespace MmNames
 
 #endif

@@ -279,6 +279,7 @@ void MmObjectStore::forget()
     m_setUp.clear();
     m_linkedAsked.clear();
     m_locationAsked.clear();
+    m_cellInfoAsked.clear();
     m_rateSetBy.clear();
     m_refused.clear();
 }
@@ -351,6 +352,7 @@ void MmObjectStore::setUpReadings(const QString& modemPath)
     if (modem.contains(kLocation))
         readLocation(modemPath);
     setUpSignal(modemPath);
+    readCellInfo(modemPath);
 }
 
 void MmObjectStore::setUpSignal(const QString& modemPath)
@@ -389,6 +391,34 @@ void MmObjectStore::readLocation(const QString& modemPath)
             noteRefusal(kLocation, reply);
         }
         if (!m_fullRead && location.value(QStringLiteral("Location")) != before)
+            publish();
+    });
+}
+
+void MmObjectStore::readCellInfo(const QString& modemPath)
+{
+    // A refusal stays: asking again every few seconds would only repeat it (and its polkit check).
+    static const QStringList refusals{QStringLiteral("org.freedesktop.ModemManager1.Error.Core.Unsupported"), kUnauthorized,
+                                      QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                                      QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")};
+    const QString lastError = m_work.value(modemPath).value(kCellInfo).value(QStringLiteral("error")).toString();
+    if (m_cellInfoAsked.contains(modemPath) || refusals.contains(lastError))
+        return;
+    m_cellInfoAsked.insert(modemPath);
+    ask(modemPath, kModem, QStringLiteral("GetCellInfo"), {}, [this, modemPath](const QDBusMessage& reply) {
+        m_cellInfoAsked.remove(modemPath);
+        if (!m_work.contains(modemPath) || timedOut(reply))
+            return;
+        QVariantMap answer;
+        if (succeeded(reply) && !reply.arguments().isEmpty())
+            answer.insert(QStringLiteral("cells"), MmValue::plain(reply.arguments().first()).toList());
+        else
+            answer.insert(QStringLiteral("error"), reply.errorName());
+        QVariantMap& kept = m_work[modemPath][kCellInfo];
+        const bool changed = kept != answer;
+        kept = answer;
+        noteRefusal(kCellInfo, reply);
+        if (!m_fullRead && changed)
             publish();
     });
 }
@@ -447,6 +477,8 @@ void MmObjectStore::onPropertiesChanged(const QDBusMessage& message)
     if (path.startsWith(kModemPrefix)) {
         readLinked(path);
         setUpReadings(path);
+        if (interface == kSignal && m_setUp.contains(path))
+            readCellInfo(path);
     }
     if (!m_fullRead)
         publish();

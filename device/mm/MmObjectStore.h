@@ -33,7 +33,7 @@ public:
         bool answering = true;  // it answered the last full read within its deadline
         MmObjects objects;
         // Interface -> the authorisation ModemManager refused for this caller on it (Signal's setup,
-        // Location's GetLocation).
+        // Location's GetLocation, the modem's GetCellInfo under MmNames::kCellInfo).
         QHash<QString, QString> refused;
     };
 
@@ -81,6 +81,9 @@ private:
     void setUpSignal(const QString& modemPath);
     void readLocation(const QString& modemPath);
     void pollLocations();
+    // The cell list is a method's answer, not a property: asked again at each signal update (every
+    // few seconds), until the daemon says it cannot or may not give it.
+    void readCellInfo(const QString& modemPath);
     void noteRefusal(const QString& interface, const QDBusMessage& reply);
     bool awaitsSignalValues() const;
     void completeFirstReading();
@@ -98,6 +101,7 @@ private:
     QSet<QString> m_setUp;     // modems whose readings were set up
     QSet<QString> m_linkedAsked; // linked objects asked for and not answered yet
     QSet<QString> m_locationAsked;
+    QSet<QString> m_cellInfoAsked;
     QSet<QString> m_rateSetBy; // modems whose signal refresh rate this store set
     QHash<QString, QString> m_refused;
     bool m_running = false;
