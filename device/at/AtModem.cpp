@@ -10,6 +10,8 @@
 #include "AtUrcFilter.h"
 #include "DeviceLog.h"
 
+#include <QDebug>
+
 #include <cstring>
 #include <thread>
 
@@ -402,6 +404,7 @@ void AtModem::readEverything()
     if (complete)
         m_modesSet = true;
     m_reading.endPass(complete);
+    qCDebug(lcDeviceAt) << "pass" << (complete ? "complete" : "cut short") << "on" << m_path;
     notifyCallers();
 }
 
@@ -420,6 +423,8 @@ void AtModem::runSteps(QList<Asking::Wanted>* wanted)
     bool cdma = false;
     // In the dialog's order, so that its first page is read first. Report mode 2 (the location fields
     // come only in it, and the dialog switches to it anyway) and the long operator name are set once.
+    // One more value is one more step here, with its operation's steps below: the pass finds its
+    // command a line by itself, and a caller answers from its reply.
     const std::function<void(Asking&)> steps[] = {
         [&](Asking& a) {
             if (m_modesSet)

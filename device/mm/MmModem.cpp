@@ -9,6 +9,7 @@
 #include "MmNames.h"
 #include "MmObjectStore.h"
 
+#include <QDebug>
 #include <QMap>
 #include <QStringList>
 
@@ -278,6 +279,9 @@ void MmModem::onReadingChanged()
     const View now = view();
     std::lock_guard<std::mutex> lock(m_mutex);
     const QLatin1String bus(MmObjectStore::busName(m_bus));
+    qCDebug(lcDeviceMm) << "reading of the" << bus << "connected" << now.reading().connected << "running"
+                        << now.reading().running << "answering" << now.reading().answering << "modem present"
+                        << now.present();
     if (!now.reading().connected)
         sayOnce(QStringLiteral("ModemManager: cannot connect to the %1").arg(bus));
     else if (!now.reading().running)
