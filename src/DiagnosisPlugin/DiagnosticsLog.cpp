@@ -3,8 +3,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QThread>
 #include <QtDebug>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -12,8 +14,17 @@
 
 namespace
 {
-// Per thread: the device library's thread goes on logging while the GUI thread is quiet.
-thread_local int quietDepth = 0;
+// The quiet is the asking thread's (the GUI thread's): the device library's thread goes on logging.
+// Kept as the thread's id, not in a thread_local: the host unloads the plugin, and a thread-local block
+// of an unloaded library is left behind in every thread that touched it (the leak checker then
+// crashes reading it at exit).
+std::atomic<int> quietDepth{0};
+std::atomic<Qt::HANDLE> quietThread{nullptr};
+
+bool quietHere()
+{
+    return quietDepth.load() > 0 && quietThread.load() == QThread::currentThreadId();
+}
 
 // A filled-in value must not be read as a conversion by the later printf pass.
 QByteArray escaped(const char* text)
@@ -63,7 +74,7 @@ void emitLine(const QByteArray& format, va_list args)
 
 void DiagnosticsLog::write(const char* sourcePath, const char* function, const char* format, ...)
 {
-    if (quietDepth > 0)
+    if (quietHere())
         return;
     const QByteArray values[3] = {currentTimeText(),
                                   escaped(sourcePath), escaped(function)};
@@ -75,7 +86,7 @@ void DiagnosticsLog::write(const char* sourcePath, const char* function, const c
 
 void DiagnosticsLog::writeUntimed(const char* sourcePath, const char* function, const char* format, ...)
 {
-    if (quietDepth > 0)
+    if (quietHere())
         return;
     const QByteArray values[2] = {escaped(sourcePath), escaped(function)};
     va_list args;
@@ -86,7 +97,8 @@ void DiagnosticsLog::writeUntimed(const char* sourcePath, const char* function, 
 
 DiagnosticsLog::Quiet::Quiet()
 {
-    ++quietDepth;
+    if (quietDepth.fetch_add(1) == 0)
+        quietThread.store(QThread::currentThreadId());
 }
 
 DiagnosticsLog::Quiet::~Quiet()

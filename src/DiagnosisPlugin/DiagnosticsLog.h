@@ -10,8 +10,8 @@ void write(const char* sourcePath, const char* function, const char* format, ...
 // Same for formats that start with two "%s", the source path and the function, and carry no time.
 void writeUntimed(const char* sourcePath, const char* function, const char* format, ...);
 
-// While one lives, this thread writes no lines: a live update repeats the same reads every few
-// seconds, and their call framing would bury every other line of the log.
+// While one lives, this thread (the GUI thread; one thread at a time) writes no lines: a live update
+// repeats the same reads every few seconds, and their call framing would bury every other line of the log.
 class Quiet
 {
 public:
