@@ -72,6 +72,7 @@ private slots:
     void jsonReportCarriesTheHistory();
     void logKeepsOneLinePerUpdate();
     void historyFollowsTheSignal();
+    void historyTakesTheLibrarysOwnLevels();
 
 private:
     // The device profile the plugin reads now: base with these members replaced, written whole.
@@ -462,6 +463,39 @@ void tst_LiveDialog::historyFollowsTheSignal()
     QVERIFY2(last.change.contains(QStringLiteral("LTE \u2192 WCDMA")), qPrintable(last.change));
     // Read in the background, whichever page is in front; the page itself is not loaded as rows.
     QCOMPARE(tabs->currentIndex(), 2);
+}
+
+void tst_LiveDialog::historyTakesTheLibrarysOwnLevels()
+{
+    const QuietLog quiet;
+    // Tenths of a dB from the library's own functions; the primary carrier on LTE band 3, then on NR n78.
+    const QByteArray radio = R"({"NetSrv_GetRadioSignal": {"ret": 0, "nLteSinr": 135, "nNrRsrp": -880, "nNrRsrq": -110,
+                                                           "nNrSinr": -2147483648},
+                               "NetSrv_GetRadioCells": {"ret": 0, "cells": [
+                                   {"nRole": 2, "nAcT": 7, "nBand": 20, "nPCI": 287},
+                                   {"nRole": 0, "nAcT": 7, "nBand": 3, "nPCI": 101}]}})";
+    QVERIFY(writeProfile(QStringLiteral("lte"), parse(radio)));
+    m_harness = std::make_unique<PluginHarness>(QStringLiteral("config-live"), profilePath());
+    QVERIFY(m_harness->showWindow());
+    auto* plot = m_harness->find<DiagnosticsSignalPlot*>(QStringLiteral("DiagnosticsUIPlugin_signalHistory"));
+    QVERIFY(plot);
+    const auto& samples = plot->history().samples();
+    QVERIFY(!samples.isEmpty());
+    const DiagnosticsSignalHistory::Sample& first = samples.constFirst();
+    QCOMPARE(first.values[DiagnosticsSignalHistory::Sinr], 13.5f);
+    QCOMPARE(first.values[DiagnosticsSignalHistory::NrRsrp], -88.0f);
+    QCOMPARE(first.values[DiagnosticsSignalHistory::NrRsrq], -11.0f);
+    // A value the device did not give stays Unknown, not the library's "no value" number.
+    QVERIFY(std::isnan(first.values[DiagnosticsSignalHistory::NrSinr]));
+    QCOMPARE(first.band, QStringLiteral("3"));
+
+    QJsonObject moved = parse(radio);
+    moved.insert(QStringLiteral("NetSrv_GetRadioCells"),
+                 parse(R"({"ret": 0, "cells": [{"nRole": 0, "nAcT": 11, "nBand": 78, "nPCI": 503}]})"));
+    QVERIFY(writeProfile(QStringLiteral("lte"), moved));
+    QTRY_VERIFY_WITH_TIMEOUT(samples.constLast().band == QLatin1String("n78"), kFollowTimeoutMs);
+    QVERIFY(samples.constLast().changed & DiagnosticsSignalHistory::BandChanged);
+    QVERIFY2(samples.constLast().change.contains(QStringLiteral("3 \u2192 n78")), qPrintable(samples.constLast().change));
 }
 
 QTEST_MAIN(tst_LiveDialog)

@@ -32,6 +32,8 @@ const Qt::PenStyle kSeriesDash[History::SeriesCount] = {Qt::SolidLine, Qt::DashL
 
 // Every scale covers at least this many dB, in whole steps, so a steady level does not look like noise.
 const double kScaleStep[2] = {10.0, 5.0};
+// The level marks, as far apart as their labels need: every 10 dBm, 20, 50 or 100; every 5 dB, 10, 20 or 50.
+const double kMarkSteps[2][4] = {{10.0, 20.0, 50.0, 100.0}, {5.0, 10.0, 20.0, 50.0}};
 const double kScaleMinSpan[2] = {30.0, 10.0};
 const double kEmptyLow[2] = {-120.0, -20.0};
 const double kEmptyHigh[2] = {-50.0, 0.0};
@@ -94,8 +96,10 @@ DiagnosticsSignalPlot::Layout DiagnosticsSignalPlot::layoutNow() const
     const QFontMetrics metrics = fontMetrics();
     const int gap = metrics.height() / 2;
     const int axisWidth = metrics.horizontalAdvance(QStringLiteral("-888")) + gap;
-    // The legend, then room for the half of the top level's label that stands above its line.
-    const int top = 2 * metrics.height() + gap;
+    // The legend's lines, then room for the half of the top level's label that stands above its line.
+    const QVector<QPair<int, QRect>> legend = legendItems();
+    const int legendLines = legend.isEmpty() ? 1 : (legend.constLast().second.top() - gap / 2) / metrics.height() + 1;
+    const int top = (legendLines + 1) * metrics.height() + gap;
     const int bottom = 2 * metrics.height() + gap; // tick labels and the time caption
     QRect area = rect().adjusted(gap, top, -gap, -bottom);
     if (layoutDirection() == Qt::RightToLeft)
@@ -353,14 +357,16 @@ void DiagnosticsSignalPlot::drawAxes(QPainter& painter, const Layout& layout) co
         // Marks far enough apart for their labels, in steps of the scale's unit, two or five of them.
         const double perUnit = box.height() / (layout.high[panel] - layout.low[panel]);
         double tick = kScaleStep[panel];
-        for (const double times : {1.0, 2.0, 5.0, 10.0}) {
-            tick = kScaleStep[panel] * times;
+        for (const double candidate : kMarkSteps[panel]) {
+            tick = candidate;
             if (tick * perUnit >= 1.5 * metrics.height())
                 break;
         }
-        const int steps = int(std::floor((layout.high[panel] - layout.low[panel]) / tick + 1e-9));
+        // On whole multiples of the mark's step: -60, -80, -100, not -70, -90.
+        const double first = std::floor(layout.high[panel] / tick + 1e-9) * tick;
+        const int steps = int(std::floor((first - layout.low[panel]) / tick + 1e-9));
         for (int step = 0; step <= steps; ++step) {
-            const double level = layout.high[panel] - step * tick;
+            const double level = first - step * tick;
             const int y = int(std::lround(yFor(layout, panel, level)));
             painter.setPen(QPen(grid, 1));
             painter.drawLine(box.left(), y, box.right(), y);
@@ -543,29 +549,47 @@ void DiagnosticsSignalPlot::drawCursor(QPainter& painter, const Layout& layout) 
     painter.setBrush(Qt::NoBrush);
 }
 
+QVector<QPair<int, QRect>> DiagnosticsSignalPlot::legendItems() const
+{
+    // The series the history holds, in lines as wide as the plot: eight names do not fit one line.
+    QVector<QPair<int, QRect>> items;
+    const QFontMetrics metrics = fontMetrics();
+    const int gap = metrics.height() / 2;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int at = gap;
+    int y = gap / 2;
+    for (int s = 0; s < History::SeriesCount; ++s) {
+        if (!m_history.hasValues(History::Series(s)))
+            continue;
+        const int itemWidth = 2 * metrics.height() + gap / 2
+                              + metrics.horizontalAdvance(QLatin1String(History::seriesName(History::Series(s)))) + gap;
+        if (at > gap && at + itemWidth > width() - gap) {
+            at = gap;
+            y += metrics.height();
+        }
+        const QRect item(rtl ? width() - at - itemWidth : at, y, itemWidth, metrics.height());
+        items.append(qMakePair(s, item));
+        at += itemWidth;
+    }
+    return items;
+}
+
 void DiagnosticsSignalPlot::drawLegend(QPainter& painter) const
 {
     const QFontMetrics metrics = fontMetrics();
     const int gap = metrics.height() / 2;
+    const int swatch = 2 * metrics.height();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    int at = rtl ? width() - gap : gap;
-    const int y = gap / 2;
-    for (int s = 0; s < History::SeriesCount; ++s) {
-        const auto series = History::Series(s);
-        if (!m_history.hasValues(series))
-            continue;
-        const QString name = QLatin1String(History::seriesName(series));
-        const int swatch = 2 * metrics.height();
-        const int itemWidth = swatch + gap / 2 + metrics.horizontalAdvance(name) + gap;
-        const QRect item(rtl ? at - itemWidth : at, y, itemWidth, metrics.height());
-        const QRect line = rtl ? QRect(item.right() - swatch, y, swatch, metrics.height())
-                               : QRect(item.left(), y, swatch, metrics.height());
-        painter.setPen(QPen(seriesColor(series), lineWidth(this), kSeriesDash[s]));
+    for (const auto& entry : legendItems()) {
+        const auto series = History::Series(entry.first);
+        const QRect& item = entry.second;
+        const QRect line = rtl ? QRect(item.right() - swatch, item.top(), swatch, item.height())
+                               : QRect(item.left(), item.top(), swatch, item.height());
+        painter.setPen(QPen(seriesColor(series), lineWidth(this), kSeriesDash[series]));
         painter.drawLine(line.left(), line.center().y(), line.right(), line.center().y());
         painter.setPen(palette().color(QPalette::Text));
-        const QRect label = rtl ? QRect(item.left(), y, item.width() - swatch - gap / 2, metrics.height())
-                                : QRect(line.right() + gap / 2, y, item.width() - swatch - gap / 2, metrics.height());
-        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeading, name);
-        at = rtl ? item.left() : item.right();
+        const QRect label = rtl ? QRect(item.left(), item.top(), item.width() - swatch - gap / 2, item.height())
+                                : QRect(line.right() + gap / 2, item.top(), item.width() - swatch - gap / 2, item.height());
+        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeading, QLatin1String(History::seriesName(series)));
     }
 }

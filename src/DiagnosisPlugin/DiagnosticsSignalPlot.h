@@ -5,6 +5,9 @@
 #ifndef DIAGNOSTICSSIGNALPLOT_H
 #define DIAGNOSTICSSIGNALPLOT_H
 
+#include <QPair>
+#include <QRect>
+#include <QVector>
 #include <QWidget>
 
 #include "DiagnosticsSignalHistory.h"
@@ -61,6 +64,8 @@ private:
     void drawUnits(QPainter& painter, const Layout& layout) const;
     void drawCursor(QPainter& painter, const Layout& layout) const;
     void drawLegend(QPainter& painter) const;
+    // Each series of the legend with its place: name, swatch and room, line by line.
+    QVector<QPair<int, QRect>> legendItems() const;
     void showCursorTip(const QPoint& global);
     void copyText(const QString& text) const;
 
