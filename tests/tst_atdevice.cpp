@@ -760,20 +760,28 @@ void tst_AtDevice::statusBarShowsTheModemsNetwork()
 void tst_AtDevice::apnIsTheActiveContexts_data()
 {
     QTest::addColumn<Lines>("active"); // the modem's +CGACT? reply; empty for the script's own
+    QTest::addColumn<bool>("hostSettings"); // a host profile that names another APN is given
     QTest::addColumn<QString>("expected"); // code:APN
 
-    // The host's profile (host.json) names another APN: it must not show through.
-    QTest::newRow("internet context beside IMS") << Lines() << "0:internet.nordwelle.example";
-    QTest::newRow("IMS alone") << Lines{"+CGACT: 1,0", "+CGACT: 2,1", "OK"} << "0:ims";
-    QTest::newRow("none active") << Lines{"+CGACT: 1,0", "+CGACT: 2,0", "OK"} << "5:preset";
-    QTest::newRow("modem refuses") << Lines{"ERROR"} << "2:preset";
+    const Lines none{"+CGACT: 1,0", "+CGACT: 2,0", "OK"};
+    // The host's profile must not show through the modem's own APN.
+    QTest::newRow("internet context beside IMS") << Lines() << true << "0:internet.nordwelle.example";
+    QTest::newRow("IMS alone") << Lines{"+CGACT: 1,0", "+CGACT: 2,1", "OK"} << true << "0:ims";
+    // Without one, the host's setting where there is one, Unknown where there is none.
+    QTest::newRow("none active, host setting") << none << true << "0:profile.apn.example";
+    QTest::newRow("none active, no host setting") << none << false << "5:preset";
+    QTest::newRow("modem refuses, no host setting") << Lines{"ERROR"} << false << "5:preset";
 }
 
 void tst_AtDevice::apnIsTheActiveContexts()
 {
     QFETCH(Lines, active);
+    QFETCH(bool, hostSettings);
     QFETCH(QString, expected);
-    qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/other-apn-host.json");
+    if (hostSettings)
+        qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/other-apn-host.json");
+    else
+        qunsetenv("DIAG_DEVICE_PROFILE");
     if (!active.isEmpty())
         m_sim->setReply("AT+CGACT?", active);
     DialupProfile profile;

@@ -388,14 +388,16 @@ int AtBackend::networkType(QString* pType)
     return DeviceResult::Success;
 }
 
-int AtBackend::profileApn(const QString&, QString* pApn)
+int AtBackend::profileApn(const QString& profileName, QString* pApn)
 {
-    // With a real modem the APN is the one of the context it has active, whatever the host calls it.
+    // The modem's own: the APN of the context it has active, whatever the host calls it; else the
+    // host's setting, where one was given.
     QByteArray apn;
-    const int code = m_modem.activeApn(&apn);
-    if (code == DeviceResult::Success && pApn)
+    if (m_modem.activeApn(&apn) != DeviceResult::Success)
+        return DeviceBackend::profileApn(profileName, pApn);
+    if (pApn)
         *pApn = QString::fromUtf8(apn);
-    return code;
+    return DeviceResult::Success;
 }
 
 bool AtBackend::isLteNetwork()

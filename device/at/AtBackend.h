@@ -63,7 +63,7 @@ public:
     int serviceName(QString* pName) override;
     int networkType(QString* pType) override;
     bool isLteNetwork() override;
-    // The APN of the context the modem has active; NotKnown when it has none active.
+    // The APN of the context the modem has active; without one, the host's setting where one was given.
     int profileApn(const QString& profileName, QString* pApn) override;
 
     // Stops the monitor thread; the modems stay (a late call from another thread stays safe).
