@@ -680,6 +680,8 @@ void tst_AtDevice::eventsOnTheLibraryThread()
     SimDevice_WaitIdle();
     QCOMPARE(events().joined(), QByteArray("6000"));
 
+    // Unplugged: its device node goes too, so the library's retries find no other test's modem there.
+    QFile::remove(QString::fromLocal8Bit(m_port));
     m_sim->hangUp();
     QTRY_COMPARE(events().joined(), QByteArray("6000 6601"));
     QVERIFY(!events().cameOn(std::this_thread::get_id()));

@@ -193,6 +193,9 @@ ModemDrill::Figures ModemDrill::drive(Fault fault, int faultMs, int recoveryMs)
         break;
     case Fault::HangUp:
     case Fault::Reconnect:
+        // An unplugged modem's device node goes with it: a link left to its pseudo-terminal would
+        // name whichever one gets that number next, another program's.
+        QFile::remove(QString::fromLocal8Bit(m_port));
         m_modem->hangUp();
         break;
     case Fault::SlowReplies:
