@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -165,9 +166,10 @@ void tst_ReportExport::jsonDescribesTextReport_data()
 {
     QTest::addColumn<QStringList>("arguments");
 
-    const QStringList devices = {QStringLiteral("lte.json"), QStringLiteral("wcdma.json"), QStringLiteral("tdscdma.json"),
-                                 QStringLiteral("cdma.json"), QStringLiteral("cdma-pesn.json"),
-                                 QStringLiteral("failing.json"), QStringLiteral("hostile.json"), QStringLiteral("nr.json")};
+    // Every example device, including any added later.
+    const QStringList devices =
+        QDir(QStringLiteral(DIAG_SOURCE_DIR "/examples/devices")).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QVERIFY(devices.size() >= 8);
     for (const QString& name : devices)
         QTest::newRow(qPrintable(name)) << QStringList{QStringLiteral("--device"), device(name)};
     QTest::newRow("lte, German") << QStringList{QStringLiteral("--device"), device(QStringLiteral("lte.json")),
