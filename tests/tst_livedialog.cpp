@@ -24,6 +24,7 @@
 #include "PluginLifetime.h"
 #include "QuietLog.h"
 #include "SaveDialogDriver.h"
+#include "SimDevice.h"
 #include "host/ExtendDialog.h"
 #include "tst_uiplugin_session.h"
 
@@ -73,6 +74,7 @@ private slots:
     void logKeepsOneLinePerUpdate();
     void historyFollowsTheSignal();
     void historyTakesTheLibrarysOwnLevels();
+    void deviceAwayIsUnknownAndAGap();
 
 private:
     // The device profile the plugin reads now: base with these members replaced, written whole.
@@ -94,6 +96,8 @@ void tst_LiveDialog::init()
 void tst_LiveDialog::cleanup()
 {
     m_harness.reset();
+    // A call trace of a test ends with it.
+    qunsetenv("DIAG_SIM_TRACE");
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -496,6 +500,37 @@ void tst_LiveDialog::historyTakesTheLibrarysOwnLevels()
     QTRY_VERIFY_WITH_TIMEOUT(samples.constLast().band == QLatin1String("n78"), kFollowTimeoutMs);
     QVERIFY(samples.constLast().changed & DiagnosticsSignalHistory::BandChanged);
     QVERIFY2(samples.constLast().change.contains(QStringLiteral("3 \u2192 n78")), qPrintable(samples.constLast().change));
+}
+
+void tst_LiveDialog::deviceAwayIsUnknownAndAGap()
+{
+    const QuietLog quiet;
+    QVERIFY(writeProfile(QStringLiteral("lte"), QJsonObject()));
+    m_harness = std::make_unique<PluginHarness>(QStringLiteral("config-live"), profilePath());
+    QVERIFY(m_harness->showWindow());
+    m_harness->find<QTabWidget*>(QStringLiteral("DiagnosticsUIPlugin_tabWidgetDiag"))->setCurrentIndex(1);
+    QLabel* rssi = m_harness->find<QLabel*>(valueName(QStringLiteral("RSSI")));
+    auto* plot = m_harness->find<DiagnosticsSignalPlot*>(QStringLiteral("DiagnosticsUIPlugin_signalHistory"));
+    QVERIFY(rssi && plot);
+    QCOMPARE(rssi->text(), QStringLiteral("-75dBm"));
+
+    // The device goes: the page shows Unknown without asking it, and the history reads nothing.
+    const CallTrace trace;
+    SimDevice_FireEvent(6601);
+    SimDevice_WaitIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(rssi->text(), QStringLiteral("IDS_MAINFRM_UNKNOWN"), kFollowTimeoutMs);
+    const int samplesWhileAway = plot->history().samples().size();
+    QTest::qWait(2 * kPeriodMs);
+    QCOMPARE(plot->history().samples().size(), samplesWhileAway);
+    QCOMPARE(trace.count(QStringLiteral("NetSrv_GetRowRSSI")), 0);
+
+    // Back again: the page follows, and the history goes on after a gap.
+    SimDevice_FireEvent(6000);
+    SimDevice_WaitIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(rssi->text(), QStringLiteral("-75dBm"), kFollowTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(plot->history().samples().size() > samplesWhileAway, kFollowTimeoutMs);
+    QVERIFY(plot->history().samples().at(samplesWhileAway).afterGap);
+    QVERIFY(trace.count(QStringLiteral("NetSrv_GetRowRSSI")) > 0);
 }
 
 QTEST_MAIN(tst_LiveDialog)
