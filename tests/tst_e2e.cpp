@@ -5,15 +5,19 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+
+#include <unistd.h>
 
 namespace
 {
@@ -49,16 +53,23 @@ private slots:
     void exportToMissingFolderFails();
     void exportPathBytes_data();
     void exportPathBytes();
+    void exportFailureSaysWhy_data();
+    void exportFailureSaysWhy();
+    void languageFromLocale_data();
+    void languageFromLocale();
     void screenshotToMissingFolderFails();
     void standardErrorQuietUnlessVerbose_data();
     void standardErrorQuietUnlessVerbose();
     void version();
+    void helpAndManualPageNameEverything();
     void refusedInput_data();
     void refusedInput();
     void profileThatNeverEndsRefused_data();
     void profileThatNeverEndsRefused();
     void screenshot_data();
     void screenshot();
+    void screenshotFormatFollowsSuffix_data();
+    void screenshotFormatFollowsSuffix();
     void deviceEventsArriveBeforeAction();
     void layoutFollowsTranslationLanguage();
     void minusMovedOnTabSwitchOnlyRightToLeft_data();
@@ -99,6 +110,10 @@ QProcessEnvironment tst_E2e::baseEnvironment() const
     // The file dialog starts in the home folder and keeps its history under the configuration folder.
     environment.insert(QStringLiteral("HOME"), m_home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    // Without --lang the locale picks the language: every run starts from one that names none shipped.
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     return environment;
 }
 
@@ -248,6 +263,75 @@ void tst_E2e::exportPathBytes()
     }
 }
 
+void tst_E2e::exportFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing folder") << QStringLiteral("@WORK/missing/export.txt") << ENOENT;
+    // Root passes every permission check there, yet the folder takes no new file.
+    QTest::newRow("a folder of the kernel's") << QStringLiteral("/proc/r.txt") << ENOENT;
+    QTest::newRow("a file of the kernel's") << QStringLiteral("/proc/version") << ENOENT;
+}
+
+void tst_E2e::exportFailureSaysWhy()
+{
+    QFETCH(QString, path);
+    QFETCH(int, error);
+    path.replace(QStringLiteral("@WORK"), m_work->path());
+    if (::geteuid() != 0 && path.startsWith(QStringLiteral("/proc/")))
+        error = EACCES;
+    const HostRun run = runHost({QStringLiteral("--device"), device("lte.json"), QStringLiteral("--export"), path});
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QVERIFY2(run.status == 1, run.describe().constData());
+    QCOMPARE(run.hostLines().size(), 1);
+    QVERIFY2(run.hostLines().first().contains(path), run.describe().constData());
+    QVERIFY2(run.hostLines().first().endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))),
+             run.describe().constData());
+}
+
+void tst_E2e::languageFromLocale_data()
+{
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcMessages");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("golden");
+
+    QTest::newRow("LANG") << "" << "" << "de_DE.UTF-8" << "lte-de.txt";
+    QTest::newRow("LC_MESSAGES before LANG") << "" << "ar_EG.UTF-8" << "de_DE.UTF-8" << "lte-ar.txt";
+    QTest::newRow("LC_ALL before both, its language when the country is not shipped")
+        << "de_AT@euro" << "ar_EG.UTF-8" << "fr_FR.UTF-8" << "lte-de.txt";
+    QTest::newRow("a language not shipped") << "" << "" << "fr_FR.UTF-8" << "lte.txt";
+    // The first variable set decides, even for a language not shipped.
+    QTest::newRow("LC_ALL of a language not shipped") << "fr_FR.UTF-8" << "" << "de_DE.UTF-8" << "lte.txt";
+    QTest::newRow("the C locale") << "C" << "" << "de_DE.UTF-8" << "lte.txt";
+    QTest::newRow("nothing set") << "" << "" << "" << "lte.txt";
+}
+
+void tst_E2e::languageFromLocale()
+{
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcMessages);
+    QFETCH(QString, lang);
+    QFETCH(QString, golden);
+
+    QProcessEnvironment environment = baseEnvironment();
+    environment.remove(QStringLiteral("LANG"));
+    const QList<QPair<QString, QString>> variables {
+        {QStringLiteral("LC_ALL"), lcAll}, {QStringLiteral("LC_MESSAGES"), lcMessages}, {QStringLiteral("LANG"), lang}};
+    for (const auto& variable : variables) {
+        if (!variable.second.isEmpty())
+            environment.insert(variable.first, variable.second);
+    }
+    const QString out = outPath("export.txt");
+    const HostRun run = runHost({QStringLiteral("--device"), device("lte.json"), QStringLiteral("--export"), out},
+                                environment);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QVERIFY2(run.status == 0, run.describe().constData());
+    compareText(HostExport::readAll(out), HostExport::readAll(fixture(qPrintable(golden))));
+}
+
 void tst_E2e::screenshotToMissingFolderFails()
 {
     const QString out = m_work->filePath(QStringLiteral("missing/dialog.png"));
@@ -311,6 +395,71 @@ void tst_E2e::version()
     QVERIFY(run.err.isEmpty());
 }
 
+namespace
+{
+QString sourceText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every match of the pattern's first group in the files below the source folders named.
+QStringList namesInSources(const QStringList& folders, const QString& pattern)
+{
+    const QRegularExpression expression(pattern);
+    QStringList names;
+    for (const QString& folder : folders) {
+        QDirIterator it(QStringLiteral(DIAG_SOURCE_DIR "/") + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QRegularExpressionMatchIterator matches = expression.globalMatch(sourceText(it.next()));
+            while (matches.hasNext())
+                names.append(matches.next().captured(1));
+        }
+    }
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+}
+
+void tst_E2e::helpAndManualPageNameEverything()
+{
+    const HostRun run = runHost({QStringLiteral("--help")});
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, 0);
+    const QString help = QString::fromLocal8Bit(run.out);
+    const QString manual = sourceText(QStringLiteral(DIAG_SOURCE_DIR "/packaging/diagnostics-host.1"));
+    QVERIFY(!manual.isEmpty());
+
+    // Every option the parser takes, and every variable the host, the plugin and the device library read.
+    const QStringList options = namesInSources(
+        {QStringLiteral("host/app")}, QStringLiteral("QCommandLineOption \\w+\\((?:QStringList\\s*\\{[^}]*?)?QStringLiteral\\(\"([a-z-]{2,})\"\\)"));
+    QVERIFY2(options.size() > 10, qPrintable(options.join(' ')));
+    for (const QString& option : options) {
+        QVERIFY2(help.contains(QStringLiteral("--") + option), qPrintable(option));
+        QString escaped = QStringLiteral("--") + option;
+        escaped.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+        QVERIFY2(manual.contains(escaped), qPrintable(option));
+    }
+    QStringList variables = namesInSources({QStringLiteral("host"), QStringLiteral("device"), QStringLiteral("src")},
+                                           QStringLiteral("\"(DIAG_[A-Z_]+)\""));
+    QVERIFY2(variables.contains(QStringLiteral("DIAG_MM_BUS")), qPrintable(variables.join(' ')));
+    variables << QStringLiteral("LC_ALL") << QStringLiteral("LC_MESSAGES") << QStringLiteral("LANG")
+              << QStringLiteral("DISPLAY") << QStringLiteral("WAYLAND_DISPLAY") << QStringLiteral("QT_QPA_PLATFORM")
+              << QStringLiteral("HOME");
+    for (const QString& variable : qAsConst(variables)) {
+        // Not part of a longer name; troff's font escapes (\fB) may stand right before it.
+        const QRegularExpression word(
+            QStringLiteral("(?:(?<![A-Za-z0-9_])|(?<=\\\\f[BIR]))%1(?![A-Za-z0-9_])").arg(variable));
+        QVERIFY2(help.contains(word), qPrintable(variable));
+        QVERIFY2(manual.contains(word), qPrintable(variable));
+    }
+    QVERIFY(help.contains(QStringLiteral("mm[:N]")));
+    QVERIFY(manual.contains(QStringLiteral(".BR mmcli (1)")));
+    QVERIFY(manual.contains(QStringLiteral(".BR ModemManager (8)")));
+}
+
 void tst_E2e::refusedInput_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -353,6 +502,12 @@ void tst_E2e::refusedInput_data()
         {QStringLiteral("libDiagnosisPlugin.so")});
     row("export to a folder", {QStringLiteral("--device"), lte, exportOption, QStringLiteral(DIAG_TEST_DATA_DIR "/e2e")},
         {QStringLiteral("is a folder")});
+    // The marker's path ends in .txt, which names no picture format.
+    row("screenshot of an unknown format", {QStringLiteral("--device"), lte, QStringLiteral("--screenshot"), out},
+        {QStringLiteral("suffix 'txt'"), QStringLiteral("png")});
+    row("screenshot without a suffix",
+        {QStringLiteral("--device"), lte, QStringLiteral("--screenshot"), QStringLiteral(DIAG_TEST_DATA_DIR "/e2e/dialog")},
+        {QStringLiteral("suffix ''")});
     row("export to a wildcard name",
         {QStringLiteral("--device"), lte, exportOption, QStringLiteral(DIAG_TEST_DATA_DIR "/e2e/*.txt")},
         {QStringLiteral("cannot hold * or ?")});
@@ -486,6 +641,35 @@ void tst_E2e::screenshot()
             varied = image.pixel(x, y) != first;
     }
     QVERIFY(varied);
+}
+
+void tst_E2e::screenshotFormatFollowsSuffix_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("png") << "dialog.png" << QByteArray("\x89PNG\r\n\x1a\n") << QByteArray("PNG");
+    QTest::newRow("jpg") << "dialog.jpg" << QByteArray("\xff\xd8\xff") << QByteArray("JPEG");
+    QTest::newRow("jpeg, upper case") << "dialog.JPEG" << QByteArray("\xff\xd8\xff") << QByteArray("JPEG");
+    QTest::newRow("bmp") << "dialog.bmp" << QByteArray("BM") << QByteArray("BMP");
+}
+
+void tst_E2e::screenshotFormatFollowsSuffix()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    QFETCH(QByteArray, format);
+
+    const QString out = outPath(qPrintable(name));
+    const HostRun run = runHost({QStringLiteral("--device"), device("lte.json"), QStringLiteral("--screenshot"), out});
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QVERIFY2(run.status == 0, run.describe().constData());
+    QVERIFY(HostExport::readAll(out).startsWith(magic));
+    // The dialog itself, decoded as the format its suffix names.
+    const QImage image(out, format.constData());
+    QCOMPARE(image.height(), 426);
+    QVERIFY(image.width() >= 500);
 }
 
 void tst_E2e::deviceEventsArriveBeforeAction()

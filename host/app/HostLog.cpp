@@ -1,5 +1,6 @@
-// Drops debug, info and warning output unless the run is verbose; errors and fatal messages always pass.
+// Drops Qt's message output unless the run is verbose; only a fatal message, which ends the run, passes.
 // The device library's warnings are its lines for the person: they are shown either way, as they are.
+// The host's own messages do not go through it: they are written to standard error directly.
 #include "HostLog.h"
 
 #include <QByteArray>
@@ -26,7 +27,9 @@ void hostHandler(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return;
     }
-    if (!g_verbose && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
+    // Qt reports a system call it could not make as a critical line ("inotify_add_watch(...) failed"):
+    // a note for whoever debugs, not for the person, whose run goes on.
+    if (!g_verbose && type != QtFatalMsg)
         return;
     g_previous(type, context, message);
 }

@@ -32,7 +32,7 @@ public:
     // The modem's serial port (--modem); the device library then answers from it, not from the profile.
     QString modemPort() const { return m_strModemPort; }
     QString libraryPath() const { return m_strLibraryPath; }
-    // "en" unless --lang says otherwise; "keys" means no translation file.
+    // The --lang code; empty when not given (the person's locale then picks); "keys" means no translation file.
     QString language() const { return m_strLanguage; }
     QString translationFile() const { return m_strTranslationFile; }
     int tab() const { return m_iTab; } // -1: leave the first tab in front
@@ -59,7 +59,7 @@ private:
     QString m_strDevicePath;
     QString m_strModemPort;
     QString m_strLibraryPath;
-    QString m_strLanguage = QStringLiteral("en");
+    QString m_strLanguage;
     QString m_strTranslationFile;
     int m_iTab = -1;
     bool m_bRefresh = false;

@@ -5,6 +5,7 @@
 #include "DeviceProfile.h"
 #include "ExportDriver.h"
 #include "HostCore.h"
+#include "HostLocale.h"
 #include "MetricsPage.h"
 #include "MetricsServer.h"
 #include "QtTranslations.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPixmap>
@@ -82,7 +84,28 @@ QString writeProblem(const QString& path)
         return QString::fromLocal8Bit(std::strerror(errno));
     if (info.exists() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
+    // Root passes every permission check, yet some folders take no new file (/proc, a read-only mount):
+    // the report is written through a new file beside it, so one is tried.
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.diagnostics-host-XXXXXX"));
+    if (!probe.open())
+        return probe.errorString();
     return QString();
+}
+
+// The picture format a screenshot's suffix names, among those Qt can write here; empty when none.
+QByteArray pictureFormat(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
+}
+
+QString pictureFormats()
+{
+    QStringList formats;
+    const QList<QByteArray> supported = QImageWriter::supportedImageFormats();
+    for (const QByteArray& format : supported)
+        formats.append(QString::fromLatin1(format));
+    return formats.join(QStringLiteral(", "));
 }
 
 bool headlessPlatform()
@@ -183,6 +206,10 @@ void HostSession::settle()
 
 int HostSession::run()
 {
+    if (m_options.action() == HostOptions::Action::Screenshot && pictureFormat(m_options.actionPath()).isEmpty())
+        return report(StatusBadInput, QStringLiteral("--screenshot %1: no picture format has the suffix '%2'; formats: %3")
+                                          .arg(m_options.actionPath(), QFileInfo(m_options.actionPath()).suffix(),
+                                               pictureFormats()));
     const bool headless = headlessPlatform();
     const bool scripted = m_options.action() != HostOptions::Action::None || headless;
     if (scripted) {
@@ -232,18 +259,20 @@ int HostSession::load()
 
 int HostSession::loadTranslation()
 {
-    if (m_options.translationFile().isEmpty() && m_options.language() == QLatin1String("keys")) {
+    const QString code =
+        m_options.language().isEmpty() ? HostLocale::language(HostCore::translationsPath()) : m_options.language();
+    if (m_options.translationFile().isEmpty() && code == QLatin1String("keys")) {
         HostCore::unloadTranslations();
         QApplication::setLayoutDirection(Qt::LeftToRight);
         return StatusOk;
     }
     QString file = m_options.translationFile();
     if (file.isEmpty())
-        file = HostCore::translationsPath() + QStringLiteral("/DiagnosisPlugin_%1.qm").arg(m_options.language());
+        file = HostCore::translationsPath() + QStringLiteral("/DiagnosisPlugin_%1.qm").arg(code);
     if (!QFileInfo(file).isFile()) {
         if (m_options.translationFile().isEmpty())
             return report(StatusBadInput, QStringLiteral("no language '%1': translation file %2 not found; languages: %3")
-                                              .arg(m_options.language(), file, availableLanguages()));
+                                              .arg(code, file, availableLanguages()));
         return report(StatusBadInput, QStringLiteral("translation file %1 not found").arg(file));
     }
 
@@ -251,7 +280,7 @@ int HostSession::loadTranslation()
     QTranslator probe;
     QString language = probe.load(file) ? probe.language() : QString();
     if (language.isEmpty() && m_options.translationFile().isEmpty())
-        language = m_options.language();
+        language = code;
     if (!HostCore::loadTranslations(file))
         return report(StatusBadInput, QStringLiteral("cannot load translation file %1").arg(file));
     QApplication::setLayoutDirection(language.isEmpty() ? Qt::LeftToRight : QLocale(language).textDirection());
@@ -440,9 +469,11 @@ int HostSession::screenshotTo(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1: %2").arg(path, file.errorString()));
-    if (!picture.save(&file, "PNG")) {
+    const QByteArray format = pictureFormat(path);
+    if (!picture.save(&file, format.constData())) {
         file.cancelWriting();
-        return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1: PNG encoding failed").arg(path));
+        return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1: %2 encoding failed")
+                                              .arg(path, QString::fromLatin1(format.toUpper())));
     }
     if (!file.commit())
         return report(StatusActionFailed, QStringLiteral("cannot write the screenshot %1: %2").arg(path, file.errorString()));
