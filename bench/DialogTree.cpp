@@ -14,9 +14,11 @@ namespace
 {
 const char kBottomRow[] = "DiagnosticsUIPlugin_hboxLayoutBottom";
 
-QList<QLabel*> pageLabels(QWidget* page)
+// The labels of a tab, in the order the dialog made them, wherever below the tab's widget they sit
+// (a page may be inside a scroll area).
+QList<QLabel*> pageLabels(QWidget* tab)
 {
-    return page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    return tab->findChildren<QLabel*>();
 }
 
 QStringList bottomButtons(QWidget* frame)

@@ -32,14 +32,24 @@ struct Size
 // loaded once by the tab switch already, which warms it up as well.
 const Size kSizes[] = {{18, 2, 31}, {100, 2, 15}, {400, 1, 5}};
 
-// The value labels of a page: every second direct child label, after its name label.
-QList<QLabel*> valueLabels(QWidget* page)
+// The value labels of a tab: every second label below its widget, after its name label.
+QList<QLabel*> valueLabels(QWidget* tab)
 {
     QList<QLabel*> values;
-    const QList<QLabel*> labels = page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QLabel*> labels = tab->findChildren<QLabel*>();
     for (int at = 1; at < labels.size(); at += 2)
         values << labels.at(at);
     return values;
+}
+
+// The tab that holds the page, which may sit inside a scroll area of the tab's own.
+int tabOf(const QTabWidget* tabs, const QWidget* page)
+{
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i) == page || tabs->widget(i)->isAncestorOf(page))
+            return i;
+    }
+    return -1;
 }
 
 void blank(const QList<QLabel*>& labels)
@@ -148,25 +158,39 @@ bool RefreshBench::measureSize(int rows, int warmUps, int trials, Figures* figur
         return false;
     }
     // The tab switch loads the page once; Refresh is what is measured.
-    tabs->setCurrentWidget(page);
+    const int tab = tabOf(tabs, page);
+    tabs->setCurrentIndex(tab);
     PluginSession::settle();
 
+    // The floor: the same tree in plain Qt, its plain labels given the texts Refresh gave.
     long logLines = 0;
+    refreshOnce(frame, refresh, values, &logLines);
+    QStringList texts;
+    for (QLabel* label : values)
+        texts << label->text();
+    QDialog* plainFrame = DialogTree::capture(frame).build(m_pHost);
+    QTabWidget* plainTabs = plainFrame->findChild<QTabWidget*>();
+    plainTabs->setCurrentIndex(tab);
+    PluginSession::settle();
+    const QList<QLabel*> plainValues = valueLabels(plainTabs->widget(tab));
+    if (plainValues.size() != rows) {
+        m_strError = QStringLiteral("refresh: the plain tree has no page with %1 rows").arg(rows);
+        PluginSession::closeAndDelete(plainFrame);
+        PluginSession::closeAndDelete(frame);
+        return false;
+    }
+
     TrialStats refreshed;
     TrialStats plain;
-    QStringList texts;
     for (int i = 0; i < warmUps + trials && m_strError.isEmpty(); ++i) {
         const double refreshMs = refreshOnce(frame, refresh, values, &logLines);
-        if (texts.isEmpty()) {
-            for (QLabel* label : values)
-                texts << label->text();
-        }
-        const double plainMs = setTextsOnce(frame, values, texts);
+        const double plainMs = setTextsOnce(plainFrame, plainValues, texts);
         if (i < warmUps)
             continue;
         refreshed.add(refreshMs);
         plain.add(plainMs);
     }
+    PluginSession::closeAndDelete(plainFrame);
     PluginSession::closeAndDelete(frame);
     if (!m_strError.isEmpty())
         return false;

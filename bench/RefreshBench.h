@@ -1,5 +1,6 @@
 // refresh: Refresh of the Network status page with 18, 100 and 400 rows, against setting the same
-// texts on the same labels with plain calls, and the growth of both with the row count.
+// texts with plain calls on the plain QLabels of the same tree built in plain Qt, and the growth of both
+// with the row count.
 #ifndef REFRESHBENCH_H
 #define REFRESHBENCH_H
 
