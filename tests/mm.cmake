@@ -30,7 +30,7 @@ set_tests_properties(tst_mmhostile PROPERTIES TIMEOUT 240)
 diag_add_test(tst_mmradio SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmradio.cpp LIBS sdk diag_mmtestbed Qt::DBus)
 add_dependencies(tst_mmradio diagnostics-host DiagnosisPlugin translations)
 set_tests_properties(tst_mmradio PROPERTIES TIMEOUT 240)
-# The APN's sources through a ModemManager played by python3-dbusmock.
-diag_add_test(tst_mmapn SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmapn.cpp LIBS diag_mmtestbed Qt::DBus)
-add_dependencies(tst_mmapn diagnostics-host DiagnosisPlugin translations)
-set_tests_properties(tst_mmapn PROPERTIES TIMEOUT 240)
+# Where the APN and the signal rows come from, through a ModemManager played by python3-dbusmock.
+diag_add_test(tst_mmsources SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mmsources.cpp LIBS diag_mmtestbed Qt::DBus)
+add_dependencies(tst_mmsources diagnostics-host DiagnosisPlugin translations)
+set_tests_properties(tst_mmsources PROPERTIES TIMEOUT 240)

@@ -1,7 +1,8 @@
-'''A ModemManager for python3-dbusmock with one registered LTE modem and what its APN can come from:
-parameter "bearer_apn" gives a connected bearer (none when empty), "eps_apn" the initial EPS bearer
-settings (empty settings when empty). A bearer that is not connected, with an APN of its own, is
-always there.'''
+'''A ModemManager for python3-dbusmock with one registered LTE modem, RSRP -94 dBm and RSRQ -9 dB among
+its extended signal values, and what its APN can come from: parameter "bearer_apn" gives a connected
+bearer (none when empty), "eps_apn" the initial EPS bearer settings (empty settings when empty),
+"recent" (default true) whether the signal quality is recent. A bearer that is not connected, with an
+APN of its own, is always there.'''
 
 import dbus
 
@@ -20,12 +21,13 @@ MODEM = MAIN_OBJ + '/Modem/0'
 def load(mock, parameters):
     bearer_apn = parameters.get('bearer_apn', '')
     eps_apn = parameters.get('eps_apn', '')
+    recent = parameters.get('recent', True)
     bearers = [dbus.ObjectPath(MAIN_OBJ + '/Bearer/0')]
     if bearer_apn:
         bearers.append(dbus.ObjectPath(MAIN_OBJ + '/Bearer/1'))
     mock.AddObject(MODEM, MM + '.Modem', {
         'State': dbus.Int32(8),
-        'SignalQuality': dbus.Struct((dbus.UInt32(60), dbus.Boolean(True)), signature='ub'),
+        'SignalQuality': dbus.Struct((dbus.UInt32(60), dbus.Boolean(recent)), signature='ub'),
         'Model': dbus.String('LT4G-M2'),
         'EquipmentIdentifier': dbus.String('356938035643809'),
         'AccessTechnologies': dbus.UInt32(1 << 14),
@@ -37,6 +39,10 @@ def load(mock, parameters):
     mockobject.objects[MODEM].AddProperties(MM + '.Modem.Modem3gpp', {
         'RegistrationState': dbus.UInt32(1),
         'InitialEpsBearerSettings': dbus.Dictionary(settings, signature='sv'),
+    })
+    mockobject.objects[MODEM].AddProperties(MM + '.Modem.Signal', {
+        'Rate': dbus.UInt32(5),
+        'Lte': dbus.Dictionary({'rsrp': dbus.Double(-94.0), 'rsrq': dbus.Double(-9.0)}, signature='sv'),
     })
     mock.AddObject(bearers[0], MM + '.Bearer', {
         'Connected': dbus.Boolean(False),

@@ -1,8 +1,9 @@
-// The APN row through ModemManager, with python3-dbusmock playing a daemon whose modem has a connected
-// bearer, initial EPS bearer settings, both or neither (tests/data/mm/apn_modemmanager.py): the
-// connected bearer's APN, else the initial EPS bearer's, else the host's setting where a device
-// profile gives one, else Unknown. The APN of a bearer that is not connected, and the built-in
-// simulated profile's, never show.
+// Where rows come from through ModemManager, with python3-dbusmock playing a daemon whose modem has a
+// connected bearer, initial EPS bearer settings, both or neither, and a recent signal quality or not
+// (tests/data/mm/sources_modemmanager.py). The APN is the connected bearer's, else the initial EPS
+// bearer's, else the host's setting where a device profile gives one, else Unknown; the APN of a
+// bearer that is not connected, and the built-in simulated profile's, never show. A quality that is
+// not recent (just after a restart) gives no signal values, however many the daemon still keeps.
 #include "HostExport.h"
 #include "MmTestBed.h"
 
@@ -10,6 +11,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -27,7 +29,7 @@ QString fixture(const char* name)
 
 } // namespace
 
-class tst_MmApn : public QObject
+class tst_MmSources : public QObject
 {
     Q_OBJECT
 
@@ -35,12 +37,17 @@ private slots:
     void initTestCase();
     void apnRow_data();
     void apnRow();
+    void signalRows_data();
+    void signalRows();
 
 private:
+    // Runs an export against the stand-in with these parameters; the rows whose line starts so.
+    QList<QByteArray> exportedRows(const QJsonObject& parameters, bool hostSettings, const QByteArray& start);
+
     QTemporaryDir m_home;
 };
 
-void tst_MmApn::initTestCase()
+void tst_MmSources::initTestCase()
 {
     QVERIFY2(QFileInfo(HostExport::program()).isExecutable(), qPrintable(HostExport::program()));
     const QString missing = MmTestBed::missingProgram();
@@ -51,7 +58,7 @@ void tst_MmApn::initTestCase()
     QVERIFY(m_home.isValid());
 }
 
-void tst_MmApn::apnRow_data()
+void tst_MmSources::apnRow_data()
 {
     QTest::addColumn<QString>("bearerApn"); // the connected bearer's; empty: none connected
     QTest::addColumn<QString>("epsApn");    // the initial EPS bearer settings'; empty: none
@@ -64,30 +71,33 @@ void tst_MmApn::apnRow_data()
     QTest::newRow("neither and no host settings: Unknown") << "" << "" << false << QByteArray("APN Unknown");
 }
 
-void tst_MmApn::apnRow()
+QList<QByteArray> tst_MmSources::exportedRows(const QJsonObject& parameters, bool hostSettings, const QByteArray& start)
 {
-    QFETCH(QString, bearerApn);
-    QFETCH(QString, epsApn);
-    QFETCH(bool, hostSettings);
-    QFETCH(QByteArray, row);
-
+    QList<QByteArray> rows;
     MmTestBed bed;
     QString error;
-    QVERIFY2(bed.startBus(&error), qPrintable(error));
+    if (!bed.startBus(&error)) {
+        qWarning("%s", qPrintable(error));
+        return rows;
+    }
     QProcess peer;
     peer.setProcessEnvironment(bed.environment());
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QJsonObject parameters{{QStringLiteral("bearer_apn"), bearerApn}, {QStringLiteral("eps_apn"), epsApn}};
     peer.start(QLatin1String(kPython),
                {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"), QStringLiteral("-t"),
-                fixture("apn_modemmanager.py"), QStringLiteral("-p"),
+                fixture("sources_modemmanager.py"), QStringLiteral("-p"),
                 QString::fromUtf8(QJsonDocument(parameters).toJson(QJsonDocument::Compact))});
-    QVERIFY(peer.waitForStarted(10000));
-    QDBusConnection bus = QDBusConnection::connectToBus(bed.busAddress(), QStringLiteral("tst_mmapn"));
-    QVERIFY(bus.isConnected());
-    QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ModemManager1")).value(),
-                             20000);
-    QDBusConnection::disconnectFromBus(QStringLiteral("tst_mmapn"));
+    if (!peer.waitForStarted(10000))
+        return rows;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(bed.busAddress(), QStringLiteral("tst_mmsources"));
+        QElapsedTimer clock;
+        clock.start();
+        while (!bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ModemManager1")).value()
+               && clock.elapsed() < 20000)
+            QTest::qWait(50);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("tst_mmsources"));
 
     QProcessEnvironment environment = bed.environment();
     for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
@@ -108,14 +118,42 @@ void tst_MmApn::apnRow()
         peer.kill();
     peer.waitForFinished(5000);
 
-    QVERIFY2(run.finished && !run.crashed && run.status == 0, run.err.constData());
-    QList<QByteArray> apn;
-    for (const QByteArray& line : HostExport::readAll(out).split('\n')) {
-        if (line.startsWith("APN "))
-            apn.append(line);
+    if (!run.finished || run.crashed || run.status != 0) {
+        qWarning("%s", run.err.constData());
+        return rows;
     }
-    QCOMPARE(apn, QList<QByteArray>{row});
+    for (const QByteArray& line : HostExport::readAll(out).split('\n')) {
+        if (line.startsWith(start))
+            rows.append(line);
+    }
+    return rows;
 }
 
-QTEST_GUILESS_MAIN(tst_MmApn)
-#include "tst_mmapn.moc"
+void tst_MmSources::apnRow()
+{
+    QFETCH(QString, bearerApn);
+    QFETCH(QString, epsApn);
+    QFETCH(bool, hostSettings);
+    QFETCH(QByteArray, row);
+    const QJsonObject parameters{{QStringLiteral("bearer_apn"), bearerApn}, {QStringLiteral("eps_apn"), epsApn}};
+    QCOMPARE(exportedRows(parameters, hostSettings, "APN "), QList<QByteArray>{row});
+}
+
+void tst_MmSources::signalRows_data()
+{
+    QTest::addColumn<bool>("recent");
+    QTest::addColumn<QList<QByteArray>>("rows");
+
+    QTest::newRow("a recent quality") << true << QList<QByteArray>{"RSRP -94", "RSRQ -9"};
+    QTest::newRow("a quality not recent") << false << QList<QByteArray>{"RSRP Unknown", "RSRQ Unknown"};
+}
+
+void tst_MmSources::signalRows()
+{
+    QFETCH(bool, recent);
+    QFETCH(QList<QByteArray>, rows);
+    QCOMPARE(exportedRows({{QStringLiteral("recent"), recent}}, true, "RSR"), rows);
+}
+
+QTEST_GUILESS_MAIN(tst_MmSources)
+#include "tst_mmsources.moc"
