@@ -111,6 +111,11 @@ void tst_AtExport::exportMatchesGolden_data()
     // The profile's status bar says "Nordwelle Mobil" on LTE; the modem is elsewhere.
     QTest::newRow("--modem, another operator, no LTE") << true << QString() << QStringList()
                                                        << fixture("umts-network.json") << fixture("umts-network.txt") << 0;
+    // 27.007's 5G: the access technology of +COPS, the NR fields of +CESQ, the cell +C5GREG names.
+    QTest::newRow("--modem, LTE with an NR carrier") << true << QString() << QStringList()
+                                                     << fixture("nr-nsa-network.json") << fixture("nr-nsa-network.txt") << 0;
+    QTest::newRow("--modem, NR standalone") << true << QString() << QStringList() << fixture("nr-sa-network.json")
+                                            << fixture("nr-sa-network.txt") << 0;
     QTest::newRow("port missing") << false << QStringLiteral("/nonexistent/ttyUSB2") << QStringList() << QString()
                                   << fixture("missing-modem.txt") << 0;
     QTest::newRow("slow modem, answers keep the watchdog away") << true << QString() << QStringList() << QString()

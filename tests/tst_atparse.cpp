@@ -73,6 +73,8 @@ private slots:
     void iccid_data();
     void iccid();
     void measurements_data();
+    void nrMeasurements_data();
+    void nrMeasurements();
     void measurements();
     void accessTechnology_data();
     void accessTechnology();
@@ -231,7 +233,8 @@ QByteArray extendedSignal(const Lines& lines)
     AtExtendedSignal s;
     if (!AtReplyParser::extendedSignal(lines, &s))
         return "fail";
-    return join({num(s.rxlev), num(s.ber), num(s.rscp), num(s.ecno), num(s.rsrq), num(s.rsrp)});
+    return join({num(s.rxlev), num(s.ber), num(s.rscp), num(s.ecno), num(s.rsrq), num(s.rsrp), num(s.ssRsrq),
+                 num(s.ssRsrp), num(s.ssSinr)});
 }
 
 QByteArray attach(const Lines& lines)
@@ -390,9 +393,14 @@ void tst_AtParse::parsers_data()
     QTest::newRow("CSQ one field") << Summary(signal) << Lines{"+CSQ: 24"} << QByteArray("fail");
 
     QTest::newRow("CESQ LTE") << Summary(extendedSignal) << Lines{"+CESQ: 99,99,255,255,22,47"}
-                              << QByteArray("99|99|255|255|22|47");
+                              << QByteArray("99|99|255|255|22|47|255|255|255");
     QTest::newRow("CESQ UTRAN") << Summary(extendedSignal) << Lines{"+CESQ: 99,99,40,37,255,255"}
-                                << QByteArray("99|99|40|37|255|255");
+                                << QByteArray("99|99|40|37|255|255|255|255|255");
+    QTest::newRow("CESQ with NR") << Summary(extendedSignal) << Lines{"+CESQ: 99,99,255,255,22,47,65,69,90"}
+                                  << QByteArray("99|99|255|255|22|47|65|69|90");
+    // A broken NR field is that field's "not known"; the LTE levels stay.
+    QTest::newRow("CESQ NR field broken") << Summary(extendedSignal) << Lines{"+CESQ: 99,99,255,255,22,47,x,69"}
+                                          << QByteArray("99|99|255|255|22|47|255|69|255");
     QTest::newRow("CESQ short") << Summary(extendedSignal) << Lines{"+CESQ: 99,99,40,37,255"} << QByteArray("fail");
 
     QTest::newRow("CGATT") << Summary(attach) << Lines{"+CGATT: 1"} << QByteArray("1");
@@ -559,6 +567,46 @@ void tst_AtParse::measurements()
     short result = 0;
     QCOMPARE(converter(kind)(index, &result), known);
     QCOMPARE(int(result), value);
+}
+
+void tst_AtParse::nrMeasurements_data()
+{
+    using Convert = bool (*)(int, int*);
+    QTest::addColumn<quintptr>("convert");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("tenths");
+    auto row = [](const char* name, Convert convert, int index, bool known, int tenths) {
+        QTest::newRow(name) << quintptr(convert) << index << known << tenths;
+    };
+    // 27.007: each index is the lower edge of its step; 0 stands below the scale.
+    row("SS-RSRP 0, below -156 dBm", AtMapping::ssRsrpTenths, 0, true, -1570);
+    row("SS-RSRP 1", AtMapping::ssRsrpTenths, 1, true, -1560);
+    row("SS-RSRP 69", AtMapping::ssRsrpTenths, 69, true, -880);
+    row("SS-RSRP 126, -31 dBm and above", AtMapping::ssRsrpTenths, 126, true, -310);
+    row("SS-RSRP 127", AtMapping::ssRsrpTenths, 127, false, 0);
+    row("SS-RSRP 255", AtMapping::ssRsrpTenths, 255, false, 0);
+    row("SS-RSRQ 1", AtMapping::ssRsrqTenths, 1, true, -430);
+    row("SS-RSRQ 65 (-11 dB)", AtMapping::ssRsrqTenths, 65, true, -110);
+    row("SS-RSRQ 127, 20 dB and above", AtMapping::ssRsrqTenths, 127, true, 200);
+    row("SS-RSRQ 128", AtMapping::ssRsrqTenths, 128, false, 0);
+    row("SS-RSRQ -1", AtMapping::ssRsrqTenths, -1, false, 0);
+    row("SS-SINR 0, below -23 dB", AtMapping::ssSinrTenths, 0, true, -235);
+    row("SS-SINR 84 (18.5 dB)", AtMapping::ssSinrTenths, 84, true, 185);
+    row("SS-SINR 127, 40 dB and above", AtMapping::ssSinrTenths, 127, true, 400);
+    row("SS-SINR 255", AtMapping::ssSinrTenths, 255, false, 0);
+}
+
+void tst_AtParse::nrMeasurements()
+{
+    using Convert = bool (*)(int, int*);
+    QFETCH(quintptr, convert);
+    QFETCH(int, index);
+    QFETCH(bool, known);
+    QFETCH(int, tenths);
+    int out = 12345;
+    QCOMPARE(reinterpret_cast<Convert>(convert)(index, &out), known);
+    QCOMPARE(out, known ? tenths : 12345);
 }
 
 void tst_AtParse::accessTechnology_data()

@@ -32,6 +32,7 @@ RadioCellList nsaList()
 {
     RadioCellList list;
     std::memset(&list, 0, sizeof list);
+    list.nNeighboursListed = KORA_NO_VALUE;
     list.nCount = 4;
     list.cells[0] = cell(KORA_CELL_PRIMARY, KORA_ACT_EUTRAN, 3, 1300, 20000, 101, -920, -100, 135, "01A2B3C4");
     list.cells[1] = cell(KORA_CELL_SECONDARY, KORA_ACT_NR_5GCN, 78, 632628, 100000, 503, -880, -115, 185, "");
@@ -87,8 +88,11 @@ void tst_RadioText::accessTechnology_data()
     QTest::newRow("NR on a 5G core") << 11 << "IDS_DIAG_ACT_NR";
     QTest::newRow("NG-RAN") << 12 << "IDS_DIAG_ACT_NR";
     QTest::newRow("E-UTRA-NR dual connectivity") << 13 << "IDS_DIAG_ACT_ENDC";
-    // UTRAN with HSDPA and the like: 27.007 numbers the set does not name are not guessed at.
-    QTest::newRow("UTRAN with HSDPA") << 4 << "";
+    // The numbers between: 27.007's variants of the same generation.
+    QTest::newRow("GSM with EGPRS") << 3 << "IDS_DIAG_ACT_GSM";
+    QTest::newRow("UTRAN with HSDPA and HSUPA") << 6 << "IDS_DIAG_ACT_UMTS";
+    QTest::newRow("E-UTRAN NB-S1") << 9 << "IDS_DIAG_ACT_LTE";
+    QTest::newRow("below the table") << -1 << "";
     QTest::newRow("beyond the table") << 14 << "";
     QTest::newRow("not given") << N << "";
 }
@@ -119,6 +123,15 @@ void tst_RadioText::cellTable_data()
     RadioCellList servingOnly = nsa;
     servingOnly.nCount = 2;
     QTest::newRow("no neighbours") << servingOnly << false << "IDS_DIAG_NO_CELLS";
+    // A source that has no way of listing neighbours (27.007): Unknown, not "none reported".
+    RadioCellList unlisted = servingOnly;
+    unlisted.nNeighboursListed = 0;
+    QTest::newRow("neighbours the source cannot list") << unlisted << false << "";
+    QTest::newRow("carriers of such a source")
+        << unlisted << true
+        << "\nCell  Tech Band ARFCN  MHz PCI RSRP RSRQ  SINR ID\n"
+           "PCell LTE  B3   1300   20  101 -92  -10   13.5 01A2B3C4\n"
+           "SCell NR   n78  632628 100 503 -88  -11.5 18.5 -";
     RadioCellList empty = nsa;
     empty.nCount = 0;
     QTest::newRow("no cells") << empty << true << "IDS_DIAG_NO_CELLS";
@@ -128,6 +141,7 @@ void tst_RadioText::cellTable_data()
     // A count past the record reads the record's cells and no further.
     RadioCellList huge;
     std::memset(&huge, 0, sizeof huge);
+    huge.nNeighboursListed = KORA_NO_VALUE;
     huge.nCount = 0x7fffffff;
     for (RadioCellInfo& info : huge.cells)
         info = cell(KORA_CELL_NEIGHBOUR, KORA_ACT_NGRAN, 78, 1, N, 1, N, N, N, "");

@@ -296,6 +296,21 @@ int AtBackend::lteSignalQuality(LteSignalQualityInfo* pQuality)
     return m_modem.lteSignalQuality(pQuality);
 }
 
+int AtBackend::accessTechnology(int* pAcT)
+{
+    return m_modem.accessTechnology(pAcT);
+}
+
+int AtBackend::radioSignal(RadioSignalInfo* pSignal)
+{
+    return m_modem.radioSignal(pSignal);
+}
+
+int AtBackend::radioCells(RadioCellList* pList)
+{
+    return m_modem.radioCells(pList);
+}
+
 int AtBackend::ipAddress(const char*, const char*, char* szBuffer, int nSize)
 {
     return m_modem.ipAddress(szBuffer, nSize);

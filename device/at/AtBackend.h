@@ -47,6 +47,9 @@ public:
     int rowRssi(RowRssiInfo* pRssi) override;
     int signalQuality(SignalQualityInfo* pQuality) override;
     int lteSignalQuality(LteSignalQualityInfo* pQuality) override;
+    int accessTechnology(int* pAcT) override;
+    int radioSignal(RadioSignalInfo* pSignal) override;
+    int radioCells(RadioCellList* pList) override;
     int ipAddress(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize) override;
     int dns(const char* szDeviceName, const char* szProfileName, char* szBuffer, int nSize) override;
     int efFile(int nFile, char* szBuffer) override;

@@ -178,3 +178,27 @@ void AtMapping::copyUtf16(const QString& text, unsigned short* buffer, int units
     if (length < units)
         buffer[length] = 0;
 }
+
+bool AtMapping::ssRsrpTenths(int index, int* tenths)
+{
+    if (index < 0 || index > 126)
+        return false;
+    *tenths = (index - 157) * 10;
+    return true;
+}
+
+bool AtMapping::ssRsrqTenths(int index, int* tenths)
+{
+    if (index < 0 || index > 127)
+        return false;
+    *tenths = index * 5 - 435;
+    return true;
+}
+
+bool AtMapping::ssSinrTenths(int index, int* tenths)
+{
+    if (index < 0 || index > 127)
+        return false;
+    *tenths = index * 5 - 235;
+    return true;
+}

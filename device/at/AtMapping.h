@@ -21,6 +21,14 @@ public:
     // value; the others keep their standard number (0 GSM, 3 EGPRS, 7 E-UTRAN, ...).
     static unsigned char ratByte(int accessTechnology);
 
+    // The NR levels of +CESQ, in tenths of a dB (dBm for RSRP), the lower edge of each step: ss_rsrp
+    // 0 (below -156 dBm) .. 126 (-31 dBm and above) in 1 dB steps; ss_rsrq 0 (below -43 dB) .. 127
+    // (20 dB and above) and ss_sinr 0 (below -23 dB) .. 127 (40 dB and above) in 0.5 dB steps.
+    // False for 255 (not known) and anything outside the scale.
+    static bool ssRsrpTenths(int index, int* tenths);
+    static bool ssRsrqTenths(int index, int* tenths);
+    static bool ssSinrTenths(int index, int* tenths);
+
     // +CPIN code to the library's PIN status: 1 ready, 2 PIN, 3 PUK, 5 PIN2, 6 PUK2, 7 any other.
     static unsigned pinStatus(const QByteArray& code);
 

@@ -469,6 +469,15 @@ void AtModem::runSteps(QList<Asking::Wanted>* wanted)
         [&](Asking& a) { addresses(a, &list); },
         [&](Asking& a) { dnsServers(a, &list); },
         [&](Asking& a) { esnReply(a, &value, &second); },
+        [&](Asking& a) {
+            // The 5G registration names an NR standalone cell. Asked only on a 5G network: a modem without
+            // 5G refuses the command, and a refusal costs a combined line.
+            if (operatorReply(a, &op) != Success || op.accessTechnology < KORA_ACT_EUTRAN_5GCN)
+                return;
+            const int code = registration(a, "AT+C5GREG?", "+C5GREG", &state);
+            if (code == Success && state.mode != kReportModeWithLocation && !m_modesChosen)
+                ask(a, "AT+C5GREG=" + QByteArray::number(kReportModeWithLocation));
+        },
     };
     for (const auto& step : steps) {
         Asking asking(Asking::From::Pass);
@@ -1336,5 +1345,133 @@ int AtModem::phonebookCapacity(int nPhonebook, int* pCapacity)
         if (code == Success && pCapacity)
             *pCapacity = storage.total;
         return code;
+    });
+}
+
+// ---- radio values beyond the host library's ----
+
+namespace
+{
+
+bool isNrAct(int act)
+{
+    return act == KORA_ACT_NR_5GCN || act == KORA_ACT_NGRAN;
+}
+
+bool isLteAct(int act)
+{
+    return act == KORA_ACT_EUTRAN || act == 9 /* E-UTRAN NB-S1 */ || act == KORA_ACT_EUTRAN_5GCN
+           || act == KORA_ACT_EUTRA_NR;
+}
+
+// +COPS: 0,0,"Nordwelle Mobil",13 - 27.007 numbers the access technologies 0 to 13.
+bool knownAct(const AtOperator& op)
+{
+    return op.accessTechnology >= 0 && op.accessTechnology <= KORA_ACT_EUTRA_NR;
+}
+
+void nameCell(RadioCellInfo* cell, const AtRegistration& registration)
+{
+    AtMapping::copyText(registration.cell, cell->szCellID, KORA_REG_TEXT_SIZE);
+    AtMapping::copyText(registration.area, cell->szTAC, KORA_REG_TEXT_SIZE);
+}
+
+void setNrLevels(RadioCellInfo* cell, const AtExtendedSignal& level)
+{
+    int tenths = 0;
+    if (AtMapping::ssRsrpTenths(level.ssRsrp, &tenths))
+        cell->nRsrp = tenths;
+    if (AtMapping::ssRsrqTenths(level.ssRsrq, &tenths))
+        cell->nRsrq = tenths;
+    if (AtMapping::ssSinrTenths(level.ssSinr, &tenths))
+        cell->nSinr = tenths;
+}
+
+} // namespace
+
+int AtModem::accessTechnology(int* pAcT)
+{
+    return answer([&](Asking& a) {
+        AtOperator op;
+        const int code = operatorReply(a, &op);
+        if (code != Success)
+            return code;
+        if (!knownAct(op))
+            return int(NotKnown);
+        if (pAcT)
+            *pAcT = op.accessTechnology;
+        return int(Success);
+    });
+}
+
+int AtModem::radioSignal(RadioSignalInfo* pSignal)
+{
+    return answer([&](Asking& a) {
+        AtExtendedSignal level;
+        const int code = extendedSignal(a, &level);
+        if (code != Success)
+            return code;
+        // 27.007 has no LTE SINR: the NR fields alone.
+        RadioCellInfo nr;
+        nr.nRsrp = nr.nRsrq = nr.nSinr = KORA_NO_VALUE;
+        setNrLevels(&nr, level);
+        if (nr.nRsrp == KORA_NO_VALUE && nr.nRsrq == KORA_NO_VALUE && nr.nSinr == KORA_NO_VALUE)
+            return int(NotKnown);
+        if (pSignal) {
+            if (nr.nRsrp != KORA_NO_VALUE)
+                pSignal->nNrRsrp = nr.nRsrp;
+            if (nr.nRsrq != KORA_NO_VALUE)
+                pSignal->nNrRsrq = nr.nRsrq;
+            if (nr.nSinr != KORA_NO_VALUE)
+                pSignal->nNrSinr = nr.nSinr;
+        }
+        return int(Success);
+    });
+}
+
+int AtModem::radioCells(RadioCellList* pList)
+{
+    return answer([&](Asking& a) {
+        AtOperator op;
+        const int code = operatorReply(a, &op);
+        if (code != Success)
+            return code;
+        if (!knownAct(op))
+            return int(NotKnown);
+        const int act = op.accessTechnology;
+        // The serving cell of the technology in use, named by its registration report; 27.007 lists no
+        // neighbours and gives no band, channel or PCI. With E-UTRA-NR dual connectivity the NR carrier
+        // has no report of its own: it is there, with the NR levels, but unnamed.
+        AtRegistration registration;
+        const bool named =
+            isNrAct(act) ? this->registration(a, "AT+C5GREG?", "+C5GREG", &registration) == Success
+            : isLteAct(act) ? this->registration(a, "AT+CEREG?", "+CEREG", &registration) == Success
+                            : this->registration(a, "AT+CREG?", "+CREG", &registration) == Success;
+        AtExtendedSignal level;
+        const bool levels = extendedSignal(a, &level) == Success;
+        if (!pList)
+            return int(Success);
+        RadioCellInfo& primary = pList->cells[0];
+        primary.nRole = KORA_CELL_PRIMARY;
+        primary.nAcT = act == KORA_ACT_EUTRA_NR ? KORA_ACT_EUTRAN : act;
+        if (named && isRegistered(registration))
+            nameCell(&primary, registration);
+        short whole = 0;
+        if (levels && isLteAct(act) && AtMapping::rsrpDbm(level.rsrp, &whole))
+            primary.nRsrp = whole * 10;
+        if (levels && isLteAct(act) && AtMapping::rsrqDb(level.rsrq, &whole))
+            primary.nRsrq = whole * 10;
+        pList->nCount = 1;
+        pList->nNeighboursListed = 0;
+        RadioCellInfo* nr = isNrAct(act) ? &primary : nullptr;
+        if (act == KORA_ACT_EUTRA_NR) {
+            nr = &pList->cells[1];
+            nr->nRole = KORA_CELL_SECONDARY;
+            nr->nAcT = KORA_ACT_NR_5GCN;
+            pList->nCount = 2;
+        }
+        if (nr && levels)
+            setNrLevels(nr, level);
+        return int(Success);
     });
 }

@@ -95,6 +95,11 @@ public:
     int rowRssi(RowRssiInfo* pRssi);
     int signalQuality(SignalQualityInfo* pQuality);
     int lteSignalQuality(LteSignalQualityInfo* pQuality);
+    // The library's own additions, from 27.007 alone: +COPS's access technology, +CESQ's NR fields,
+    // and the serving cells that +CREG, +CEREG and +C5GREG name.
+    int accessTechnology(int* pAcT);
+    int radioSignal(RadioSignalInfo* pSignal);
+    int radioCells(RadioCellList* pList);
     int ipAddress(char* szBuffer, int nSize);
     int dns(char* szBuffer, int nSize);
     int efFile(int nFile, char* szBuffer);

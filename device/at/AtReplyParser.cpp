@@ -121,6 +121,13 @@ bool AtReplyParser::extendedSignal(const QList<QByteArray>& lines, AtExtendedSig
         if (!fields.number(i, targets[i]))
             return false;
     }
+    // +CESQ: 99,99,255,255,20,45,50,70,90: a field that is no number is "not known", so a modem with a
+    // broken NR field still gives its other levels.
+    int* const nrTargets[] = {&parsed.ssRsrq, &parsed.ssRsrp, &parsed.ssSinr};
+    for (int i = 0; i < 3 && 6 + i < fields.count(); ++i) {
+        if (!fields.number(6 + i, nrTargets[i]))
+            *nrTargets[i] = 255;
+    }
     *out = parsed;
     return true;
 }

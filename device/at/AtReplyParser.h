@@ -38,6 +38,10 @@ struct AtExtendedSignal
     int ecno = 255;
     int rsrq = 255;
     int rsrp = 255;
+    // NR, where the modem gives the three fields 27.007 added for it (255 otherwise).
+    int ssRsrq = 255;
+    int ssRsrp = 255;
+    int ssSinr = 255;
 };
 
 struct AtContext
@@ -77,6 +81,7 @@ public:
     // +COPS: mode[,format,"oper"[,AcT]]; a modem with no operator answers the mode alone.
     static bool currentOperator(const QList<QByteArray>& lines, AtOperator* out);
     static bool signal(const QList<QByteArray>& lines, AtSignal* out);
+    // +CESQ: rxlev,ber,rscp,ecno,rsrq,rsrp[,ss_rsrq,ss_rsrp,ss_sinr]
     static bool extendedSignal(const QList<QByteArray>& lines, AtExtendedSignal* out);
     static bool contexts(const QList<QByteArray>& lines, QList<AtContext>* out);
     // +CGACT: cid,state for each defined context: the cids whose state is 1 (activated), in order.

@@ -383,6 +383,8 @@ int ProfileBackend::radioSignal(RadioSignalInfo* pSignal)
 int ProfileBackend::radioCells(RadioCellList* pList)
 {
     const SimCall call("NetSrv_GetRadioCells");
+    if (pList)
+        call.writeInt("nNeighboursListed", &pList->nNeighboursListed);
     const int count = call.listSize("cells");
     if (pList && count >= 0) {
         // The schema allows no more cells than the record holds; a profile read unchecked still stays inside.

@@ -361,7 +361,7 @@ std::vector<ProfileSchema::Function> buildFunctions()
         {"PBSrv_GetCapacity", true, {{"value", I}}},
         {"NetSrv_GetAccessTechnology", false, {{"nAcT", I}}},
         {"NetSrv_GetRadioSignal", false, {{"nLteSinr", I}, {"nNrRsrp", I}, {"nNrRsrq", I}, {"nNrSinr", I}}},
-        {"NetSrv_GetRadioCells", false, {{"cells", Kind::CellList}}},
+        {"NetSrv_GetRadioCells", false, {{"cells", Kind::CellList}, {"nNeighboursListed", I}}},
     };
 }
 

@@ -234,6 +234,9 @@ typedef struct RadioCellList
 {
     int nCount;
     RadioCellInfo cells[KORA_CELL_LIST_SIZE];
+    /* 0 when the source has no way of listing neighbour cells at all (27.007), so that none listed is
+       not "none there"; left as preset otherwise. */
+    int nNeighboursListed;
 } RadioCellList;
 
 #ifdef __cplusplus
@@ -241,7 +244,7 @@ static_assert(sizeof(RadioSignalInfo) == 16, "RadioSignalInfo layout");
 static_assert(sizeof(RadioCellInfo) == 68 && __builtin_offsetof(RadioCellInfo, szCellID) == 36,
               "RadioCellInfo layout");
 static_assert(__builtin_offsetof(RadioCellInfo, szTAC) == 52, "RadioCellInfo layout");
-static_assert(sizeof(RadioCellList) == 4 + 16 * 68 && __builtin_offsetof(RadioCellList, cells) == 4,
+static_assert(sizeof(RadioCellList) == 4 + 16 * 68 + 4 && __builtin_offsetof(RadioCellList, cells) == 4,
               "RadioCellList layout");
 #endif
 

@@ -33,9 +33,21 @@ QString tenths(int value)
     return value == KORA_NO_VALUE ? kNoField : tenthsText(value);
 }
 
+// 27.007 <AcT> numbers between the named ones: 1 GSM compact, 3 GSM with EGPRS, 4 to 6 UTRAN with
+// HSDPA and/or HSUPA, 8 EC-GSM-IoT, 9 E-UTRAN NB-S1 (NB-IoT).
+bool isGsm(int act)
+{
+    return act == KORA_ACT_GSM || act == 1 || act == 3 || act == 8;
+}
+
+bool isUtran(int act)
+{
+    return act == KORA_ACT_UTRAN || (act >= 4 && act <= 6);
+}
+
 bool isLte(int act)
 {
-    return act == KORA_ACT_EUTRAN || act == KORA_ACT_EUTRAN_5GCN;
+    return act == KORA_ACT_EUTRAN || act == 9 || act == KORA_ACT_EUTRAN_5GCN;
 }
 
 bool isNr(int act)
@@ -45,9 +57,9 @@ bool isNr(int act)
 
 QString technology(int act)
 {
-    if (act == KORA_ACT_GSM)
+    if (isGsm(act))
         return QStringLiteral("GSM");
-    if (act == KORA_ACT_UTRAN)
+    if (isUtran(act))
         return QStringLiteral("UMTS");
     if (isLte(act))
         return QStringLiteral("LTE");
@@ -134,12 +146,13 @@ QString DiagnosticsRadioText::level(int value, const char* unit)
 
 QString DiagnosticsRadioText::accessTechnologyKey(int act)
 {
-    switch (act) {
-    case KORA_ACT_GSM:
+    if (isGsm(act))
         return QStringLiteral("IDS_DIAG_ACT_GSM");
-    case KORA_ACT_UTRAN:
+    if (isUtran(act))
         return QStringLiteral("IDS_DIAG_ACT_UMTS");
+    switch (act) {
     case KORA_ACT_EUTRAN:
+    case 9:
         return QStringLiteral("IDS_DIAG_ACT_LTE");
     case KORA_ACT_EUTRAN_5GCN:
         return QStringLiteral("IDS_DIAG_ACT_LTE_5GC");
@@ -161,6 +174,9 @@ QString DiagnosticsRadioText::cellTable(const RadioCellList& list, bool serving)
     header << QStringLiteral("Tech") << QStringLiteral("Band") << QStringLiteral("ARFCN") << QStringLiteral("MHz")
            << QStringLiteral("PCI") << QStringLiteral("RSRP") << QStringLiteral("RSRQ") << QStringLiteral("SINR")
            << QStringLiteral("ID");
+    // A source that cannot list neighbours at all leaves them Unknown, not "none reported".
+    if (!serving && list.nNeighboursListed == 0)
+        return QString();
     QVector<QStringList> rows{header};
     // The count comes from the device library: never trusted beyond the record's size.
     const int count = std::max(0, std::min(list.nCount, int(KORA_CELL_LIST_SIZE)));

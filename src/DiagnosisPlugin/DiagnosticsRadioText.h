@@ -19,7 +19,8 @@ public:
     static QString accessTechnologyKey(int act);
     // The carriers (serving cells, primary first) or the neighbour cells as table lines, a header line
     // first; the whole is led by a line feed, so that a report puts the table under its label.
-    // kNoCellsKey when the list holds none of them.
+    // kNoCellsKey when the list holds none of them; empty (Unknown) for neighbours of a source that
+    // cannot list any.
     static QString cellTable(const RadioCellList& list, bool serving);
     // The rows whose values are such tables.
     static bool isTableRow(const QString& itemName);

@@ -1271,6 +1271,7 @@ QString DiagnosticsUILogic::cellTable(const char* function, bool serving)
     // Every number starts as "not given": a library writes only what its device reported.
     RadioCellList list;
     std::memset(&list, 0, sizeof list);
+    list.nNeighboursListed = KORA_NO_VALUE;
     for (RadioCellInfo& cell : list.cells) {
         cell.nRole = cell.nAcT = cell.nBand = cell.nChannel = cell.nBandwidth = KORA_NO_VALUE;
         cell.nPCI = cell.nRsrp = cell.nRsrq = cell.nSinr = KORA_NO_VALUE;
