@@ -763,22 +763,28 @@ void tst_AtDevice::apnIsTheActiveContexts_data()
 {
     QTest::addColumn<Lines>("active"); // the modem's +CGACT? reply; empty for the script's own
     QTest::addColumn<bool>("hostSettings"); // a host profile that names another APN is given
+    QTest::addColumn<Lines>("contexts"); // its +CGDCONT? reply; empty for the script's own
     QTest::addColumn<QString>("expected"); // code:APN
 
     const Lines none{"+CGACT: 1,0", "+CGACT: 2,0", "OK"};
     // The host's profile must not show through the modem's own APN.
-    QTest::newRow("internet context beside IMS") << Lines() << true << "0:internet.nordwelle.example";
-    QTest::newRow("IMS alone") << Lines{"+CGACT: 1,0", "+CGACT: 2,1", "OK"} << true << "0:ims";
+    QTest::newRow("internet context beside IMS") << Lines() << true << Lines() << "0:internet.nordwelle.example";
+    QTest::newRow("IMS alone") << Lines{"+CGACT: 1,0", "+CGACT: 2,1", "OK"} << true << Lines() << "0:ims";
     // Without one, the host's setting where there is one, Unknown where there is none.
-    QTest::newRow("none active, host setting") << none << true << "0:profile.apn.example";
-    QTest::newRow("none active, no host setting") << none << false << "5:preset";
-    QTest::newRow("modem refuses, no host setting") << Lines{"ERROR"} << false << "5:preset";
+    QTest::newRow("none active, host setting") << none << true << Lines() << "0:profile.apn.example";
+    QTest::newRow("none active, no host setting") << none << false << Lines() << "5:preset";
+    QTest::newRow("modem refuses, no host setting") << Lines{"ERROR"} << false << Lines() << "5:preset";
+    // The modem's text reaches the dialog without its escape or its direction override.
+    QTest::newRow("controls and an override in the APN")
+        << Lines() << true << Lines{"+CGDCONT: 1,\"IP\",\"inter\x1bnet\xe2\x80\xae.example\",\"0.0.0.0\",0,0", "OK"}
+        << "0:inter net.example";
 }
 
 void tst_AtDevice::apnIsTheActiveContexts()
 {
     QFETCH(Lines, active);
     QFETCH(bool, hostSettings);
+    QFETCH(Lines, contexts);
     QFETCH(QString, expected);
     if (hostSettings)
         qputenv("DIAG_DEVICE_PROFILE", DIAG_TEST_DATA_DIR "/at/other-apn-host.json");
@@ -786,6 +792,8 @@ void tst_AtDevice::apnIsTheActiveContexts()
         qunsetenv("DIAG_DEVICE_PROFILE");
     if (!active.isEmpty())
         m_sim->setReply("AT+CGACT?", active);
+    if (!contexts.isEmpty())
+        m_sim->setReply("AT+CGDCONT?", contexts);
     DialupProfile profile;
     profile.strAPN = QStringLiteral("preset");
     const int code = NetConnectSettingPlugin().GetProfile(QStringLiteral("Nordwelle Internet"), &profile);

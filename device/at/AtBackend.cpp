@@ -5,6 +5,7 @@
 #include "AtBackend.h"
 
 #include "DeviceResult.h"
+#include "DeviceText.h"
 
 #include <QString>
 
@@ -410,8 +411,9 @@ int AtBackend::profileApn(const QString& profileName, QString* pApn)
     QByteArray apn;
     if (m_modem.activeApn(&apn) != DeviceResult::Success)
         return DeviceBackend::profileApn(profileName, pApn);
+    // A text of the modem's like any other: no control character or direction override reaches the dialog.
     if (pApn)
-        *pApn = QString::fromUtf8(apn);
+        *pApn = QString::fromUtf8(DeviceText::clean(apn));
     return DeviceResult::Success;
 }
 
