@@ -140,9 +140,14 @@ void tst_SignalHistory::changesAndGaps()
     history.append(sample(kStart + 10000, -91, "WCDMA", "7F00"));
     history.markGap();
     history.append(sample(kStart + 30000, -92, "WCDMA", "7F00"));
+    history.append(sample(kStart + 32000, -93, "WCDMA", "7F00"));
+    // Four periods and more without a reading (the computer slept): a gap, though nobody paused.
+    history.append(sample(kStart + 45000, -94, "WCDMA", "7F00"));
 
     const auto& s = history.samples();
-    QCOMPARE(s.size(), 7);
+    QCOMPARE(s.size(), 9);
+    QVERIFY(!s.at(7).afterGap);
+    QVERIFY(s.at(8).afterGap);
     for (int i = 0; i < 4; ++i)
         QVERIFY2(s.at(i).change.isEmpty(), qPrintable(s.at(i).change));
     QCOMPARE(s.at(4).change, QStringLiteral("IDS_DIAG_NETWORK_TYPE LTE \u2192 WCDMA"));

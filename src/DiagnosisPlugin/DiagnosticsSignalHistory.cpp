@@ -102,7 +102,14 @@ void DiagnosticsSignalHistory::append(Sample sample)
     if (noteChange(DiagnosticsCommon::translatedOr("IDS_DIAG_CELL_ID", "Cell ID"), sample.cell, &m_lastCell, &changes))
         sample.changed |= CellChanged;
     sample.change = changes.join(QStringLiteral("; "));
-    sample.afterGap = m_bGapPending && !m_samples.isEmpty();
+    // A reading that came far later than the one before (the computer slept, the GUI was held up) has
+    // nothing known between: a gap, not a straight line across.
+    bool late = false;
+    if (m_samples.size() >= 2) {
+        const qint64 step = m_samples.at(m_samples.size() - 1).atMs - m_samples.at(m_samples.size() - 2).atMs;
+        late = step > 0 && sample.atMs - m_samples.constLast().atMs > 4 * step;
+    }
+    sample.afterGap = (m_bGapPending || late) && !m_samples.isEmpty();
     m_bGapPending = false;
 
     const qint64 oldest = sample.atMs - kWindowMs;
