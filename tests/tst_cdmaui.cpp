@@ -627,6 +627,9 @@ void tst_CdmaUI::valuesSelectableAndCopied()
     QVERIFY(openDialog());
     QLabel* imsi = mainWidget()->findChild<QLabel*>(kLabelPrefix + kImsi + QStringLiteral("Value"));
     QVERIFY(imsi);
+    // Selectable once the pointer reaches it.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(imsi, &enter);
     QVERIFY(imsi->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     QVERIFY(imsi->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
     QCOMPARE(imsi->contextMenuPolicy(), Qt::CustomContextMenu);

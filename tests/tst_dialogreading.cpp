@@ -6,11 +6,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "DiagnosticsValueLabel.h"
+#include "TabPage.h"
 #include "SimDevice.h"
 #include "host/ExtendDialog.h"
 #include "PluginLifetime.h"
@@ -48,6 +53,7 @@ private slots:
     void init();
     void cleanup();
 
+    void valueLabelsSelectable_data();
     void valueLabelsSelectable();
     void copyValue_data();
     void copyValue();
@@ -57,6 +63,14 @@ private slots:
     void busyCursorWhileValuesLoad();
     void rowsKeepTheirRoom_data();
     void rowsKeepTheirRoom();
+    void copyGivesReportTextRightToLeft_data();
+    void copyGivesReportTextRightToLeft();
+    void valuesAlignedAlike_data();
+    void valuesAlignedAlike();
+    void dialogBoundedByScreen_data();
+    void dialogBoundedByScreen();
+    void sizeSettledAtOpen_data();
+    void sizeSettledAtOpen();
 
 private:
     QLabel* valueLabel(PluginHarness& harness, const QString& item);
@@ -82,30 +96,60 @@ void tst_DialogReading::init()
 void tst_DialogReading::cleanup()
 {
     HostCore::unloadTranslations();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
     QApplication::setFont(QFont());
     PluginLifetime::releaseSingletons();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
+void tst_DialogReading::valueLabelsSelectable_data()
+{
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("reached with the mouse") << false;
+    QTest::newRow("reached with Tab") << true;
+}
+
 void tst_DialogReading::valueLabelsSelectable()
 {
+    QFETCH(bool, keyboard);
     PluginHarness harness("config-basic", "wcdma");
     QVERIFY(harness.showWindow());
-    const QList<QLabel*> labels = harness.frame()->findChildren<QLabel*>();
-    int values = 0;
-    for (QLabel* label : labels) {
-        if (!label->objectName().endsWith(QLatin1String("Value")))
-            continue;
-        ++values;
-        QVERIFY2(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse), qPrintable(label->objectName()));
-        QVERIFY2(label->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard), qPrintable(label->objectName()));
-        QVERIFY(label->focusPolicy() & Qt::TabFocus);
-        QCOMPARE(label->contextMenuPolicy(), Qt::CustomContextMenu);
-    }
-    QVERIFY(values > 0);
+    QWidget* cancel = harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonCancel");
     // Selectable values do not take the focus that the dialog gives Cancel.
-    QCOMPARE(harness.frame()->focusWidget(),
-             static_cast<QWidget*>(harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonCancel")));
+    QCOMPARE(harness.frame()->focusWidget(), cancel);
+    QList<QLabel*> values;
+    for (QLabel* label : harness.frame()->findChildren<QLabel*>()) {
+        if (label->objectName().endsWith(QLatin1String("Value")))
+            values << label;
+    }
+    QVERIFY(!values.isEmpty());
+    if (keyboard) {
+        // Tab goes from Cancel on through every value, each of which is selectable once it has the focus.
+        QApplication::setActiveWindow(harness.frame());
+        QVERIFY(QTest::qWaitForWindowActive(harness.frame()));
+        int reached = 0;
+        for (int press = 0; press < 3 * values.size() && reached < values.size(); ++press) {
+            QTest::keyClick(harness.frame()->focusWidget(), Qt::Key_Tab);
+            auto* value = qobject_cast<QLabel*>(harness.frame()->focusWidget());
+            if (!value || !values.contains(value))
+                continue;
+            ++reached;
+            QVERIFY2(value->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard), qPrintable(value->objectName()));
+            QVERIFY2(value->textInteractionFlags().testFlag(Qt::TextSelectableByMouse), qPrintable(value->objectName()));
+        }
+        QVERIFY(reached > 0);
+        for (QLabel* label : qAsConst(values))
+            QVERIFY2(label->focusPolicy() & Qt::TabFocus, qPrintable(label->objectName()));
+    } else {
+        for (QLabel* label : qAsConst(values)) {
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(label, &enter);
+            QVERIFY2(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse), qPrintable(label->objectName()));
+            QVERIFY2(label->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard), qPrintable(label->objectName()));
+        }
+    }
+    for (QLabel* label : qAsConst(values))
+        QCOMPARE(label->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 void tst_DialogReading::copyValue_data()
@@ -128,6 +172,9 @@ void tst_DialogReading::copyValue()
     QVERIFY(harness.showWindow());
     QLabel* imei = valueLabel(harness, "IMEI");
     QVERIFY(imei);
+    // The pointer reaches the value first, as a person selecting it does.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(imei, &enter);
     if (selectFrom >= 0)
         imei->setSelection(selectFrom, selectLength);
     std::unique_ptr<QMenu> menu(DiagnosticsValueLabel::createMenu(imei));
@@ -269,7 +316,9 @@ void tst_DialogReading::rowsKeepTheirRoom()
     QTabWidget* tabWidget = tabs(harness);
     // Every tab title in view.
     QVERIFY(tabWidget->tabBar()->width() >= tabWidget->tabBar()->sizeHint().width());
-    QWidget* page = tabWidget->currentWidget();
+    if (baseSize)
+        QCOMPARE(tabWidget->maximumSize(), QSize(490, 365));
+    QWidget* page = TabPage::at(tabWidget, tabWidget->currentIndex());
     auto* form = qobject_cast<QFormLayout*>(page->layout());
     QVERIFY(form);
     int previousBottom = -1;
@@ -289,6 +338,207 @@ void tst_DialogReading::rowsKeepTheirRoom()
         QVERIFY2(top > previousBottom, qPrintable(what));
         previousBottom = qMax(name->geometry().bottom(), value->geometry().bottom());
     }
+}
+
+void tst_DialogReading::copyGivesReportTextRightToLeft_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("copied");
+    // The tab switch showed "75dBm-"; the report, and so the clipboard, has the level as read.
+    QTest::newRow("Copy") << false << "-75dBm";
+    QTest::newRow("Copy all") << true
+                              << "IDS_TAB_NETWORK_STATUS\n"
+                                 "IDS_DIAG_NETWORK_NAME TestNet\n"
+                                 "IDS_DIAG_RSSI -75dBm\n"
+                                 "IDS_DIAG_CS_REGISTRATION IDS_LANG_REGISTERED\n"
+                                 "IDS_DIAG_PS_REGISTRATION IDS_LANG_ROAMING\n"
+                                 "IDS_DIAG_NETWORK_TYPE WCDMA\n";
+}
+
+void tst_DialogReading::copyGivesReportTextRightToLeft()
+{
+    QFETCH(bool, all);
+    QFETCH(QString, copied);
+
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    PluginHarness harness("config-basic", "wcdma");
+    QVERIFY(harness.showWindow());
+    tabs(harness)->setCurrentIndex(3);
+    QLabel* rssi = valueLabel(harness, "RSSI");
+    QVERIFY(rssi);
+    QCOMPARE(rssi->text(), QStringLiteral("75dBm-"));
+    std::unique_ptr<QMenu> menu(DiagnosticsValueLabel::createMenu(rssi));
+    menu->actions().at(all ? 1 : 0)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+}
+
+namespace
+{
+// The columns a label's text is drawn in: its leftmost and rightmost pixel that is not background.
+QPair<int, int> inkColumns(QLabel* label)
+{
+    const QImage image = label->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return qMakePair(left, right);
+}
+}
+
+void tst_DialogReading::valuesAlignedAlike_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("value");
+    const QString arabic = QString::fromUtf8("\u0645\u0631\u062A\u0628\u0637");
+    QTest::newRow("right to left, Latin") << Qt::RightToLeft << "-65dBm";
+    QTest::newRow("right to left, moved minus") << Qt::RightToLeft << "65dBm-";
+    QTest::newRow("right to left, Arabic") << Qt::RightToLeft << arabic;
+    QTest::newRow("left to right, Latin") << Qt::LeftToRight << "-65dBm";
+    QTest::newRow("left to right, Arabic") << Qt::LeftToRight << arabic;
+}
+
+void tst_DialogReading::valuesAlignedAlike()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, value);
+
+    // A value starts where the layout starts, by its label, whatever its own text's direction.
+    QWidget page;
+    page.setLayoutDirection(direction);
+    page.resize(300, 60);
+    auto* label = new DiagnosticsValueLabel(&page);
+    label->setWordWrap(true);
+    label->setGeometry(0, 0, 240, 40);
+    label->setText(value);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QPair<int, int> ink = inkColumns(label);
+    QVERIFY2(ink.second >= 0, "nothing drawn");
+    const int slack = 4;
+    if (direction == Qt::RightToLeft)
+        QVERIFY2(ink.second >= label->width() - slack, qPrintable(QString::number(ink.second)));
+    else
+        QVERIFY2(ink.first <= slack, qPrintable(QString::number(ink.first)));
+}
+
+void tst_DialogReading::dialogBoundedByScreen_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("pointSize");
+    // Its Network status values run to hundreds of lines.
+    QTest::newRow("hostile values") << "../../../examples/devices/hostile" << 9;
+    QTest::newRow("a very large font") << kExampleLte << 30;
+}
+
+void tst_DialogReading::dialogBoundedByScreen()
+{
+    QFETCH(QString, profile);
+    QFETCH(int, pointSize);
+
+    QVERIFY(HostCore::loadTranslations(QStringLiteral(DIAG_STAGE_DIR "/translations/DiagnosisPlugin_en.qm")));
+    QFont font = QApplication::font();
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    PluginHarness harness(kShippedConfig, profile);
+    QVERIFY(harness.showWindow());
+    ExtendDialog* frame = harness.frame();
+    const QRect screen = frame->screen()->availableGeometry();
+    QTabWidget* tabWidget = tabs(harness);
+    bool scrolled = false;
+    for (int tab = 0; tab < tabWidget->count(); ++tab) {
+        tabWidget->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        // Title bar and buttons in reach, whatever the page holds.
+        QVERIFY2(screen.contains(frame->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame->x()).arg(frame->y()).arg(frame->width())
+                                .arg(frame->height())));
+        // Every row still there by its name, with its value, and within reach of the page's scrolling.
+        // Pages of rows; a page of another kind (the signal history's plot) has none to look at.
+        QWidget* page = TabPage::at(tabWidget, tab);
+        auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr;
+        if (!form)
+            continue;
+        // A page with more rows than room has a scroll area of its own; the others fit as they are.
+        auto* area = qobject_cast<QScrollArea*>(tabWidget->widget(tab));
+        for (int row = 0; row < form->rowCount(); ++row) {
+            auto* value = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+            QVERIFY(value && value->objectName().endsWith(QLatin1String("Value")));
+            QCOMPARE(frame->findChild<QLabel*>(value->objectName()), value);
+            QVERIFY2(!value->text().isEmpty(), qPrintable(value->objectName()));
+            if (!area) {
+                QVERIFY2(page->rect().contains(value->geometry()), qPrintable(value->objectName()));
+                continue;
+            }
+            area->ensureWidgetVisible(value, 0, 0);
+            const QRect seen(value->mapTo(area->viewport(), QPoint(0, 0)), value->size());
+            QVERIFY2(area->viewport()->rect().intersects(seen), qPrintable(value->objectName()));
+        }
+        scrolled = scrolled || (area && area->verticalScrollBar()->maximum() > 0);
+    }
+    QVERIFY(scrolled);
+}
+
+void tst_DialogReading::sizeSettledAtOpen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("German, a font as at 144 dpi") << "de" << 14;
+    QTest::newRow("English, the usual font") << "en" << 9;
+    QTest::newRow("Arabic, a large font") << "ar" << 12;
+}
+
+void tst_DialogReading::sizeSettledAtOpen()
+{
+    QFETCH(QString, language);
+    QFETCH(int, pointSize);
+
+    QVERIFY(HostCore::loadTranslations(
+        QStringLiteral(DIAG_STAGE_DIR "/translations/DiagnosisPlugin_%1.qm").arg(language)));
+    QFont font = QApplication::font();
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    PluginHarness harness(kShippedConfig, kExampleLte);
+    QVERIFY(harness.showWindow());
+    ExtendDialog* frame = harness.frame();
+    QCoreApplication::processEvents();
+    const QSize opened = frame->size();
+    QTabWidget* tabWidget = tabs(harness);
+    // Every page, then back to the first and Refresh: a person reading sees no jump.
+    QList<int> visits;
+    for (int tab = 0; tab < tabWidget->count(); ++tab)
+        visits << tab;
+    visits << 0;
+    for (int tab : qAsConst(visits)) {
+        tabWidget->setCurrentIndex(tab);
+        QTest::qWait(20);
+        QCOMPARE(frame->size(), opened);
+        // The size fits this page: every row whole on the page once laid out, nothing of it scrolling.
+        QWidget* page = TabPage::at(tabWidget, tab);
+        auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr;
+        if (!form)
+            continue;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            auto* value = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+            QVERIFY(value);
+            QTRY_VERIFY2(page->rect().contains(value->geometry())
+                             && value->height() >= value->heightForWidth(value->width())
+                             && value->width() >= value->minimumSizeHint().width(),
+                         qPrintable(value->objectName()));
+        }
+        QVERIFY(!qobject_cast<QScrollArea*>(tabWidget->widget(tab)));
+        QCOMPARE(frame->size(), opened);
+    }
+    harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonRefresh")->click();
+    QTest::qWait(20);
+    QCOMPARE(frame->size(), opened);
 }
 
 QTEST_MAIN(tst_DialogReading)

@@ -18,6 +18,7 @@
 #include "host/ExtendDialog.h"
 #include "LayoutRow.h"
 #include "PluginLifetime.h"
+#include "TabPage.h"
 #include "WidgetProperty.h"
 #include "tst_uiplugin_session.h"
 
@@ -162,7 +163,7 @@ void tst_NetworkDialog::widgetTree()
     QStringList titles, pages;
     for (int i = 0; i < tabWidget->count(); ++i) {
         titles << tabWidget->tabText(i);
-        pages << tabWidget->widget(i)->objectName();
+        pages << (TabPage::at(tabWidget, i) ? TabPage::at(tabWidget, i)->objectName() : QString());
     }
     QCOMPARE(titles, QStringList({"IDS_TAB_DEVICE", "IDS_TAB_NETWORK_SETTINGS", "IDS_TAB_SIM", "IDS_TAB_NETWORK_STATUS"}));
     QCOMPARE(pages, QStringList({"DiagnosticsUIPlugin_DeviceTab", "DiagnosticsUIPlugin_Network settingsTab",
@@ -172,7 +173,7 @@ void tst_NetworkDialog::widgetTree()
     QVERIFY(!label(harness, "Serial number", false));
     QVERIFY(!label(harness, "Serial number"));
 
-    QWidget* device = tabWidget->widget(0);
+    QWidget* device = TabPage::at(tabWidget, 0);
     QCOMPARE(formRows(device), QStringList({"IMEI", "Software version", "Fireware version"}));
     QLabel* imeiName = label(harness, "IMEI", false);
     QVERIFY(imeiName);
@@ -202,9 +203,8 @@ void tst_NetworkDialog::widgetProperties_data()
     const auto add = WidgetProperty::addRow;
     add("", "windowTitle", QStringLiteral("IDS_PLUGIN_NAME"));
     add("", "windowModality", QVariant::fromValue(Qt::WindowModal));
-    add("", "minimumSize", QSize(500, 426));
-    add("", "maximumSize", QSize(500, 426));
-    add("DiagnosticsUIPlugin_tabWidgetDiag", "maximumSize", QSize(490, 365));
+    // The frame's size and the tab widget's largest are checked with the shipped texts (tst_dialogreading):
+    // the keys shown here make longer tab titles, for which the dialog grows.
     add("DiagnosticsUIPlugin_labelIMEI", "text", QStringLiteral("IDS_DIAG_IMEI"));
     add("DiagnosticsUIPlugin_labelIMEI", "minimumWidth", 230);
     add("DiagnosticsUIPlugin_labelIMEI", "maximumWidth", 230);
@@ -323,7 +323,7 @@ void tst_NetworkDialog::customization()
     if (contactsLabel) {
         QWidget* page = harness.frame()->findChild<QWidget*>("DiagnosticsUIPlugin_SIM/USIMTab");
         QVERIFY(page);
-        tabs(harness)->setCurrentIndex(tabs(harness)->indexOf(page));
+        tabs(harness)->setCurrentIndex(TabPage::indexOf(tabs(harness), page));
         QCOMPARE(value(harness, "Contacts in SIM/USIM"), QStringLiteral("3/250"));
     }
 }

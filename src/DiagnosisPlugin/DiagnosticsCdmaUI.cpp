@@ -187,6 +187,7 @@ bool DiagnosticsCdmaUI::ShowCdmaDiagWidget(QWidget* parent)
     changeSimString();
     attachLiveUpdate();
     DiagnosticsDialogFit::watchRows(m_pframeCdmaDiag);
+    DiagnosticsValueLabel::offerKeyboard(m_pExtendDialog);
 
     m_pExtendDialog->changeSize(m_pdialogCdmaDiagnostics->sizeHint());
     m_pExtendDialog->setWindowModality(Qt::WindowModal);

@@ -4,8 +4,12 @@
 
 #include "host/CommonUtils.h"
 
+#include "DiagnosticsPageScroll.h"
+
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
@@ -18,6 +22,9 @@ namespace
 {
 // Rows closer than this would read as one block.
 const int kTightestRowSpacing = 2;
+// The longest value a device usually gives without a space to wrap at: an ICCID's 20 digits, and one
+// more for what a label adds around its text.
+const int kUnbrokenValueDigits = 21;
 
 // A name label of fixed width as wide as its text, so a long translation is not cut.
 void widenNameLabels(QFormLayout* form)
@@ -38,31 +45,30 @@ int formHeight(QFormLayout* form, int width)
     return form->hasHeightForWidth() ? form->totalHeightForWidth(width) : form->totalMinimumSize().height();
 }
 
-// Brings the rows of a form closer together until they fit the height, as far as that goes.
-void tighten(QFormLayout* form, int width, int height)
+// Brings the rows of a form closer together until they fit the height, as far as that goes. The form may
+// still show hiddenRows rows of hiddenHeight that it will not show once loaded: they do not count.
+void tighten(QFormLayout* form, int width, int height, int hiddenRows = 0, int hiddenHeight = 0)
 {
-    const int gaps = form->rowCount() - 1;
-    const int excess = formHeight(form, width) - height;
+    const int spacing = form->verticalSpacing();
+    const int gaps = form->rowCount() - hiddenRows - 1;
+    const int excess = formHeight(form, width) - hiddenHeight - hiddenRows * spacing - height;
     if (gaps <= 0 || excess <= 0)
         return;
-    const int spacing = form->verticalSpacing();
     const int tighter = std::max(kTightestRowSpacing, spacing - (excess + gaps - 1) / gaps);
     if (tighter < spacing)
         form->setVerticalSpacing(tighter);
 }
 }
 
-void DiagnosticsDialogFit::watchTabs(QDialog* frame, QTabWidget* tabs)
+void DiagnosticsDialogFit::watchTabs(QDialog* frame, QTabWidget* tabs, const QList<QStringList>& networkRows)
 {
     if (!frame || !tabs)
         return;
     auto* fit = new DiagnosticsDialogFit(frame, tabs, nullptr);
+    fit->m_networkRows = networkRows;
     frame->installEventFilter(fit);
-    for (int i = 0; i < tabs->count(); ++i)
-        tabs->widget(i)->installEventFilter(fit);
-    connect(tabs, &QTabWidget::currentChanged, fit, &DiagnosticsDialogFit::schedule);
     if (frame->isVisible())
-        fit->schedule();
+        fit->fitTabs();
 }
 
 void DiagnosticsDialogFit::watchRows(QWidget* rows)
@@ -83,10 +89,19 @@ DiagnosticsDialogFit::DiagnosticsDialogFit(QDialog* frame, QTabWidget* tabs, QWi
 
 bool DiagnosticsDialogFit::eventFilter(QObject* watched, QEvent* event)
 {
-    // The type first: while the frame is being destroyed it is no longer a dialog to compare with.
+    // The type first: while a watched widget is being destroyed its guards are no longer widgets to read.
     const QEvent::Type type = event->type();
-    if (type == QEvent::LayoutRequest || (type == QEvent::Show && watched == m_pFrame))
-        schedule();
+    if (type != QEvent::LayoutRequest && type != QEvent::Show)
+        return QObject::eventFilter(watched, event);
+    if (m_pRows) {
+        if (type == QEvent::LayoutRequest)
+            schedule();
+        return QObject::eventFilter(watched, event);
+    }
+    // The tabbed dialog settles its size once, as it opens, before the window system shows it: a
+    // person reading it never sees it jump. Pages that need more later scroll.
+    if (type == QEvent::Show && watched == m_pFrame && !m_bSettled)
+        fitTabs();
     return QObject::eventFilter(watched, event);
 }
 
@@ -108,40 +123,129 @@ void DiagnosticsDialogFit::fit()
         fitTabs();
 }
 
-QSize DiagnosticsDialogFit::pageNeed(QWidget* page, const QSize& room) const
+// Values that cannot wrap (an ICCID's 20 digits) are known only once a page loads, after the dialog
+// settled its size: their column is given room for one of them (digitsWidth) from the start.
+int valueColumnNeed(QFormLayout* form, int digitsWidth)
+{
+    int names = 0;
+    bool rows = false;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* name = form->itemAt(row, QFormLayout::LabelRole);
+        if (!name || !name->widget() || name->widget()->isHidden())
+            continue;
+        names = std::max(names, name->widget()->minimumWidth());
+        rows = true;
+    }
+    if (!rows)
+        return 0;
+    const QMargins margins = form->contentsMargins();
+    return margins.left() + names + std::max(0, form->horizontalSpacing()) + digitsWidth + margins.right();
+}
+
+QSize DiagnosticsDialogFit::pageNeed(QWidget* page, const QSize& room, int digitsWidth) const
 {
     auto* form = qobject_cast<QFormLayout*>(page->layout());
     if (!form)
         return QSize(0, 0);
+    // A page that shows the rows of both kinds of network has not been loaded yet: once it is, it
+    // leaves out one kind's rows, at least those of the kind with fewer.
+    int hiddenRows = 0;
+    int hiddenHeight = 0;
+    int groups = 0;
+    for (const QStringList& names : m_networkRows) {
+        int rows = 0;
+        int height = 0;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* name = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* value = form->itemAt(row, QFormLayout::FieldRole);
+            if (!name || !name->widget() || name->widget()->isHidden() || !names.contains(name->widget()->objectName()))
+                continue;
+            ++rows;
+            height += std::max(name->widget()->sizeHint().height(),
+                               value && value->widget() ? value->widget()->sizeHint().height() : 0);
+        }
+        if (rows == 0 || rows < names.size())
+            continue;
+        if (groups == 0 || height < hiddenHeight) {
+            hiddenRows = rows;
+            hiddenHeight = height;
+        }
+        ++groups;
+    }
+    if (groups < 2) {
+        hiddenRows = 0;
+        hiddenHeight = 0;
+    }
     widenNameLabels(form);
+    const int least = std::max(form->totalMinimumSize().width(), valueColumnNeed(form, digitsWidth));
+    const int width = std::max(least, room.width());
+    tighten(form, width, room.height(), hiddenRows, hiddenHeight);
+    return QSize(least, formHeight(form, width) - hiddenHeight - hiddenRows * form->verticalSpacing());
+}
+
+bool DiagnosticsDialogFit::tightenToFit(QFormLayout* form, const QSize& room)
+{
     const int width = std::max(form->totalMinimumSize().width(), room.width());
     tighten(form, width, room.height());
-    return QSize(form->totalMinimumSize().width(), formHeight(form, width));
+    return form->totalMinimumSize().width() <= room.width() && formHeight(form, width) <= room.height();
+}
+
+QSize DiagnosticsDialogFit::screenRoom() const
+{
+    QScreen* screen = m_pFrame->screen() ? m_pFrame->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The window system's frame (title bar, borders) needs its share of the area too. Before the frame
+    // was first shown only the window it opens over tells how large that is.
+    QSize decoration = m_pFrame->frameGeometry().size() - m_pFrame->size();
+    if (const QWidget* parent = m_pFrame->parentWidget())
+        decoration = decoration.expandedTo(parent->window()->frameGeometry().size() - parent->window()->size());
+    return screen->availableGeometry().size() - decoration.expandedTo(QSize(0, 0));
 }
 
 void DiagnosticsDialogFit::fitTabs()
 {
-    if (!m_pFrame || !m_pTabs || !m_pFrame->isVisible() || !m_pTabs->currentWidget())
+    m_bSettled = true;
+    if (!m_pFrame || !m_pTabs || m_pTabs->count() == 0)
         return;
-    if (QLayout* layout = m_pFrame->layout())
-        layout->activate();
-    // A page gets the area of the tab widget's stack.
-    const QWidget* stack = m_pTabs->currentWidget()->parentWidget();
-    const QSize room = stack ? stack->size() : m_pTabs->currentWidget()->size();
-    // The page in front: the others may still hold rows their first load takes away.
-    const QSize need = pageNeed(m_pTabs->currentWidget(), room);
-    QSize deficit(std::max(0, need.width() - room.width()), std::max(0, need.height() - room.height()));
-    // Every tab title in view: none hidden behind the scroll buttons.
-    const QTabBar* bar = m_pTabs->tabBar();
-    deficit.setWidth(std::max(deficit.width(), bar->sizeHint().width() - bar->width()));
-    if (deficit.isNull())
-        return;
-
-    m_pTabs->setMaximumSize(m_pTabs->maximumSize().expandedTo(m_pTabs->size() + deficit));
-    m_pFrame->setFixedSize(m_pFrame->size() + deficit);
+    // The values share the tab widget's font.
+    const int digitsWidth = m_pTabs->fontMetrics().horizontalAdvance(QString(kUnbrokenValueDigits, QLatin1Char('0')));
+    QList<QSize> needs;
+    QSize fitted;
+    // A wider page wraps its values into fewer lines: a second look once the layouts followed the first.
+    for (int round = 0; round < 3; ++round) {
+        if (QLayout* layout = m_pFrame->layout())
+            layout->activate();
+        // A page gets the area of the tab widget's stack, the same for every page.
+        const QWidget* tab = m_pTabs->widget(0);
+        const QWidget* stack = tab->parentWidget();
+        const QSize room = stack ? stack->size() : tab->size();
+        // Every page as the dialog opens, so that no later tab needs a larger dialog.
+        needs.clear();
+        QSize need(0, 0);
+        for (int i = 0; i < m_pTabs->count(); ++i) {
+            QWidget* page = DiagnosticsPageScroll::page(m_pTabs, i);
+            needs.append(page ? pageNeed(page, room, digitsWidth) : QSize(0, 0));
+            need = need.expandedTo(needs.last());
+        }
+        fitted = room;
+        QSize deficit(std::max(0, need.width() - room.width()), std::max(0, need.height() - room.height()));
+        // Every tab title in view: none hidden behind the scroll buttons.
+        const QTabBar* bar = m_pTabs->tabBar();
+        deficit.setWidth(std::max(deficit.width(), bar->sizeHint().width() - bar->width()));
+        // Never past the screen: beyond it the pages scroll.
+        const QSize size = (m_pFrame->size() + deficit).boundedTo(screenRoom());
+        if (size == m_pFrame->size())
+            break;
+        m_pTabs->setMaximumSize(m_pTabs->maximumSize().expandedTo(m_pTabs->size() + deficit));
+        m_pFrame->setFixedSize(size);
+    }
     CommonUtils::MoveCentre(m_pFrame);
-    // A wider page wraps its values into fewer lines: look again once the layouts followed.
-    schedule();
+    // What the screen's bound leaves too small scrolls.
+    for (int i = 0; i < needs.size(); ++i) {
+        if (needs.at(i).width() > fitted.width() || needs.at(i).height() > fitted.height())
+            DiagnosticsPageScroll::scroll(m_pTabs, i);
+    }
 }
 
 void DiagnosticsDialogFit::fitRows()

@@ -1,12 +1,14 @@
 // Keeps the rows of a diagnostics dialog from being squeezed or cut when larger fonts or long values
-// need more room than the dialog's own size: rows first move closer together, then the dialog grows.
-// With the usual font and values nothing changes.
+// need more room than the dialog's own size: rows first move closer together, then the dialog grows,
+// never past the screen's available area. With the usual font and values nothing changes.
 #ifndef DIAGNOSTICSDIALOGFIT_H
 #define DIAGNOSTICSDIALOGFIT_H
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 
 class QDialog;
 class QFormLayout;
@@ -17,12 +19,16 @@ class DiagnosticsDialogFit : public QObject
 {
     Q_OBJECT
 public:
-    // The tabbed dialog: frame has its fixed size, the pages of tabs their form rows. Fits whenever the
-    // frame is shown, a page's rows change or another tab comes to the front; lives as long as the frame.
-    static void watchTabs(QDialog* frame, QTabWidget* tabs);
+    // The tabbed dialog: frame has its fixed size, the pages of tabs their form rows. Fits every page once,
+    // when the frame is first shown (now, if it is shown already); lives as long as the frame.
+    // networkRows: for each kind of network, the name labels of the rows it does not show.
+    static void watchTabs(QDialog* frame, QTabWidget* tabs, const QList<QStringList>& networkRows);
     // The CDMA dialog: rows is the frame of the form rows, with its fixed size; fits now and whenever
     // its rows change. Its dialog follows the frame's size through its layout.
     static void watchRows(QWidget* rows);
+
+    // Brings the rows of a form closer together, as far as they may come, to fit room; true when they fit.
+    static bool tightenToFit(QFormLayout* form, const QSize& room);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,13 +40,18 @@ private:
     void fit();
     void fitTabs();
     void fitRows();
-    QSize pageNeed(QWidget* page, const QSize& room) const;
+    // The size the page's rows need in room; digitsWidth is the width of a long value that cannot wrap.
+    QSize pageNeed(QWidget* page, const QSize& room, int digitsWidth) const;
+    // The largest size the frame may take on its screen.
+    QSize screenRoom() const;
 
     QPointer<QDialog> m_pFrame;
     QPointer<QTabWidget> m_pTabs;
     QPointer<QWidget> m_pRows;
     QSize m_baseRows;
+    QList<QStringList> m_networkRows;
     bool m_bPending = false;
+    bool m_bSettled = false;
 };
 
 #endif

@@ -4,6 +4,16 @@
 #include <QLayout>
 #include <QWidget>
 
+QWidget* DiagnosticsLoadPass::page(const QWidget* tabs, const QString& name)
+{
+    if (!tabs)
+        return nullptr;
+    QPointer<QWidget>& found = m_pages[name];
+    if (!found)
+        found = tabs->findChild<QWidget*>(name);
+    return found;
+}
+
 bool DiagnosticsLoadPass::sameAsLastRebuild(const QWidget* page, const QList<TabItem>* items, bool lte) const
 {
     return m_pPage && m_pPage == page && m_pLayout && page->layout() == m_pLayout && m_pItems == items

@@ -1,10 +1,13 @@
-// What one Refresh or one first load of a page keeps from row to row: the label index, and the
-// Network status layout last built, so that a rebuild giving the same layout again can be skipped.
+// What one Refresh or one first load of a page keeps from row to row: the label index, the page found
+// by its name, and the Network status layout last built, so that a rebuild giving the same layout again
+// can be skipped.
 #ifndef DIAGNOSTICSLOADPASS_H
 #define DIAGNOSTICSLOADPASS_H
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QString>
 
 #include "DiagnosticsLabelIndex.h"
 
@@ -18,6 +21,9 @@ public:
     explicit DiagnosticsLoadPass(QWidget* root) : m_labels(root) {}
 
     DiagnosticsLabelIndex& labels() { return m_labels; }
+    // The page of that name below tabs, as tabs->findChild<QWidget*>(name) finds it; looked up again only
+    // once the page found is gone. No row of a pass adds, renames or moves a page.
+    QWidget* page(const QWidget* tabs, const QString& name);
 
     // True when the last rebuild of this pass had these inputs, moved no label from another page,
     // and its layout is still the page's: rebuilding again would give that same layout.
@@ -28,6 +34,7 @@ public:
 
 private:
     DiagnosticsLabelIndex m_labels;
+    QHash<QString, QPointer<QWidget>> m_pages;
     QPointer<QWidget> m_pPage;
     QPointer<QLayout> m_pLayout;
     const QList<TabItem>* m_pItems = nullptr;

@@ -23,6 +23,7 @@
 #include "DiagnosticsLiveUpdate.h"
 #include "DiagnosticsLoadPass.h"
 #include "DiagnosticsLog.h"
+#include "DiagnosticsPageScroll.h"
 #include "DiagnosticsRadioText.h"
 #include "DiagnosticsRedaction.h"
 #include "DiagnosticsReport.h"
@@ -66,11 +67,32 @@ QString pageName(const QString& tabName)
 
 // Rows that only mean something on one kind of network: the registration rows outside LTE,
 // the LTE measurements on LTE.
+const char* const kRowsOffLte[] = {"CS network registration", "PS network registration"};
+const char* const kRowsOnLteOnly[] = {"RSRP", "RSRQ", "PCI"};
+
+template <size_t N>
+bool isOneOf(const QString& itemName, const char* const (&names)[N])
+{
+    for (const char* name : names) {
+        if (itemName == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
 bool isRowForOtherNetwork(const QString& itemName, bool lte)
 {
-    if (lte)
-        return itemName == "CS network registration" || itemName == "PS network registration";
-    return itemName == "RSRP" || itemName == "RSRQ" || itemName == "PCI";
+    return lte ? isOneOf(itemName, kRowsOffLte) : isOneOf(itemName, kRowsOnLteOnly);
+}
+
+// The name labels of the rows each kind of network leaves out, for fitting the dialog to either.
+template <size_t N>
+QStringList nameLabels(const char* const (&names)[N])
+{
+    QStringList labels;
+    for (const char* name : names)
+        labels << DiagnosticsCommon::nameLabelObjectName(QLatin1String(name));
+    return labels;
 }
 
 // Gives one Refresh or one first load of a page its pass, and puts back whatever was there before.
@@ -389,7 +411,9 @@ bool DiagnosticsUIPlugin::createWcdmaDialog(QWidget* parent)
     m_pdialogDiagnostics->setWindowTitle(tr(QStringLiteral("IDS_PLUGIN_NAME")));
     m_pdialogDiagnostics->setWindowModality(Qt::WindowModal);
     m_pdialogDiagnostics->setFixedSize(kFrameWidth, kFrameHeight);
-    DiagnosticsDialogFit::watchTabs(m_pdialogDiagnostics, m_ptabWidgetDiag);
+    DiagnosticsValueLabel::offerKeyboard(m_pdialogDiagnostics);
+    DiagnosticsDialogFit::watchTabs(m_pdialogDiagnostics, m_ptabWidgetDiag,
+                                    {nameLabels(kRowsOffLte), nameLabels(kRowsOnLteOnly)});
     m_pdialogDiagnostics->show();
     CommonUtils::MoveCentre(m_pdialogDiagnostics);
     m_pdialogDiagnostics->setAttribute(Qt::WA_DeleteOnClose);
@@ -896,6 +920,15 @@ QLabel* DiagnosticsUIPlugin::findLabel(QWidget* below, const QString& name)
     return below->findChild<QLabel*>(name);
 }
 
+QWidget* DiagnosticsUIPlugin::findPage(const QString& name)
+{
+    if (!m_ptabWidgetDiag)
+        return nullptr;
+    if (m_pLoadPass)
+        return m_pLoadPass->page(m_ptabWidgetDiag, name);
+    return m_ptabWidgetDiag->findChild<QWidget*>(name);
+}
+
 bool DiagnosticsUIPlugin::isLTENetworkForDialog()
 {
     return m_pDiagnosticsUILogic->isLTENetwork(&m_statusBarLookup);
@@ -907,16 +940,18 @@ void DiagnosticsUIPlugin::loadRow(const TabDetails& tab, const TabItem& item, QW
     const bool lte = isLTENetworkForDialog();
     if (tab.strName == QLatin1String(kNetworkStatusTab))
         setNewLayout(page, tab.pItemList, lte);
-    QString value = rowValue(tab.strName, item.strName);
+    const QString value = rowValue(tab.strName, item.strName);
     // A right-to-left layout would show "-75dBm" as "dBm75-"; the sign goes behind the unit instead.
-    if (moveMinus && QApplication::isRightToLeft() && value.startsWith(QLatin1Char('-'))) {
-        value.remove(0, 1);
-        value.append(QLatin1Char('-'));
+    // Only on screen: copying gives the value as the report writes it.
+    QString shown = value;
+    if (moveMinus && QApplication::isRightToLeft() && shown.startsWith(QLatin1Char('-'))) {
+        shown.remove(0, 1);
+        shown.append(QLatin1Char('-'));
     }
     // A new text would drop the part a person selected to copy: that row waits until it is let go.
     if (live && valueLabel->hasSelectedText())
         return;
-    valueLabel->setText(value);
+    DiagnosticsValueLabel::setValue(valueLabel, value, shown);
 }
 
 void DiagnosticsUIPlugin::onTabChange(int index)
@@ -947,7 +982,7 @@ void DiagnosticsUIPlugin::onTabChange(int index)
 
     // The page is known by its object name, not its title: the device wording may retitle the SIM
     // page with a text its key's translation does not contain.
-    const QString indexPageName = m_ptabWidgetDiag->widget(index)->objectName();
+    const QString indexPageName = DiagnosticsPageScroll::page(m_ptabWidgetDiag, index)->objectName();
     const LoadPassScope pass(&m_pLoadPass, m_pwidgetDiagnostic);
     for (const TabDetails& tab : *tabs) {
         if (!tab.bShow || pageName(tab.strName) != indexPageName)
@@ -962,7 +997,7 @@ void DiagnosticsUIPlugin::onTabChange(int index)
                 QLabel* nameLabel = findLabel(m_pwidgetDiagnostic, DiagnosticsCommon::nameLabelObjectName(item.strName));
                 if (!valueLabel || !nameLabel || !m_pDiagnosticsUILogic || !m_ptabWidgetDiag)
                     continue;
-                QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(tab.strName));
+                QWidget* page = findPage(pageName(tab.strName));
                 if (!page)
                     continue;
                 loadRow(tab, item, page, valueLabel, true);
@@ -976,6 +1011,10 @@ void DiagnosticsUIPlugin::onTabChange(int index)
     // known by its configured name: its title is in the person's language.
     if (workingText != QLatin1String(kNetworkStatusTab))
         m_pbTabLoaded[index] = true;
+    // Values hundreds of lines long: the page scrolls rather than stretch or squeeze the dialog. The
+    // first page, loaded while the dialog is built, is looked at when the dialog settles its size.
+    if (m_pdialogDiagnostics && m_pdialogDiagnostics->isVisible())
+        DiagnosticsPageScroll::scrollIfNeeded(m_ptabWidgetDiag, index);
 }
 
 void DiagnosticsUIPlugin::onButtonRefreshClicked()
@@ -991,7 +1030,7 @@ void DiagnosticsUIPlugin::reloadCurrentPage(bool live)
         return;
     // The current page is known by its object name, not its title: the device wording retitles the
     // SIM page, and the title would then match no configured tab.
-    const QWidget* currentPage = m_ptabWidgetDiag->currentWidget();
+    const QWidget* currentPage = DiagnosticsPageScroll::page(m_ptabWidgetDiag, m_ptabWidgetDiag->currentIndex());
     const QString currentPageName = currentPage ? currentPage->objectName() : QString();
     const QList<TabDetails>* tabs = m_pDiagnosticsConfigParse->GetTabInformation();
     if (!tabs) {
@@ -1014,7 +1053,7 @@ void DiagnosticsUIPlugin::reloadCurrentPage(bool live)
     for (const TabItem& item : qAsConst(*current->pItemList)) {
         if (!item.bShow || !m_pwidgetDiagnostic || !m_pDiagnosticsUILogic || !m_ptabWidgetDiag)
             continue;
-        QWidget* page = m_ptabWidgetDiag->findChild<QWidget*>(pageName(current->strName));
+        QWidget* page = findPage(pageName(current->strName));
         if (!page)
             continue;
         QLabel* valueLabel = findLabel(page, DiagnosticsCommon::valueLabelObjectName(item.strName));
@@ -1026,6 +1065,9 @@ void DiagnosticsUIPlugin::reloadCurrentPage(bool live)
         if (!live)
             m_bLiveMovesMinus = false;
     }
+    // A row's new value may need more room than the page has.
+    if (m_ptabWidgetDiag)
+        DiagnosticsPageScroll::scrollIfNeeded(m_ptabWidgetDiag, m_ptabWidgetDiag->currentIndex());
 }
 
 void DiagnosticsUIPlugin::onLiveUpdate()

@@ -110,6 +110,7 @@ private:
     void forgetDialogWidgets();
     void closeEarlierDialog();
     QLabel* findLabel(QWidget* below, const QString& name);
+    QWidget* findPage(const QString& name);
     bool isLTENetworkForDialog();
     void reloadCurrentPage(bool live);
     void attachLiveUpdate();
