@@ -1,10 +1,12 @@
 // Fuzz target: arbitrary bytes as what a ModemManager peer may send, in the three shapes the library
 // bounds: the bytes as UTF-8 text and as a list of texts (cleaned and cut as they are stored), as 8-bit
 // text (cleaned as the AT backend's), and every eight bytes as a measurement in dBm or dB (a number
-// outside what a receiver measures, NaN and the infinities included, must give no value at all).
+// outside what a receiver measures, NaN and the infinities included, must give no value at all), and
+// every 24 bytes as one cell of a cell list (what the record gets stays within 3GPP's ranges).
 #include "FuzzEnvironment.h"
 
 #include "DeviceText.h"
+#include "MmCells.h"
 #include "MmMapping.h"
 #include "MmValue.h"
 
@@ -13,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +70,61 @@ void checkMeasurements(const QByteArray& bytes)
     }
 }
 
+// A cell of GetCellInfo from 24 bytes: its type and serving flag, a PCI text, a channel, an RSRP.
+QVariantMap cellOf(const char* bytes)
+{
+    quint32 channel = 0;
+    double rsrp = 0;
+    std::memcpy(&channel, bytes + 8, sizeof channel);
+    std::memcpy(&rsrp, bytes + 16, sizeof rsrp);
+    const QString pci = QString::fromLatin1(bytes + 2, 6);
+    return {{QStringLiteral("cell-type"), uint(quint8(bytes[0]) % 7)},
+            {QStringLiteral("serving"), (bytes[1] & 1) != 0},
+            {QStringLiteral("physical-ci"), pci},
+            {QStringLiteral("ci"), pci},
+            {QStringLiteral("earfcn"), channel},
+            {QStringLiteral("nrarfcn"), channel},
+            {QStringLiteral("rsrp"), rsrp},
+            {QStringLiteral("sinr"), rsrp}};
+}
+
+bool hexOrEmpty(const char (&text)[KORA_REG_TEXT_SIZE])
+{
+    const void* end = std::memchr(text, '\0', sizeof text);
+    if (!end)
+        return false;
+    for (const char* c = text; c != end; ++c) {
+        if (!std::isxdigit(static_cast<unsigned char>(*c)))
+            return false;
+    }
+    return true;
+}
+
+void checkCells(const QByteArray& bytes)
+{
+    QVariantList cells;
+    for (int at = 0; at + 24 <= bytes.size(); at += 24)
+        cells.append(cellOf(bytes.constData() + at));
+    RadioCellList list;
+    std::memset(&list, 0, sizeof list);
+    for (RadioCellInfo& c : list.cells)
+        c.nPCI = c.nChannel = c.nRsrp = c.nSinr = KORA_NO_VALUE;
+    MmCells::toList(cells, &list);
+    if (list.nCount < 0 || list.nCount > KORA_CELL_LIST_SIZE || list.nCount > cells.size())
+        FuzzEnvironment::fail("a cell list holds more cells than the record or the answer");
+    for (int i = 0; i < list.nCount; ++i) {
+        const RadioCellInfo& c = list.cells[i];
+        if (c.nPCI != KORA_NO_VALUE && (c.nPCI < 0 || c.nPCI > 1007))
+            FuzzEnvironment::fail("a PCI outside 0..1007");
+        if (c.nChannel != KORA_NO_VALUE && (c.nChannel < 0 || c.nChannel > 3279165))
+            FuzzEnvironment::fail("a channel outside the band plans");
+        if (c.nRsrp != KORA_NO_VALUE && (c.nRsrp < -2000 || c.nRsrp > 0))
+            FuzzEnvironment::fail("an RSRP no receiver measures");
+        if (!hexOrEmpty(c.szCellID) || !hexOrEmpty(c.szTAC))
+            FuzzEnvironment::fail("a cell identity that is not hexadecimal text");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -95,5 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     checkBytes(bytes);
     checkMeasurements(bytes);
+    checkCells(bytes);
     return 0;
 }
