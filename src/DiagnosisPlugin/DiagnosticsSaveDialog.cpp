@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPointer>
 #include <QWidget>
 
 DiagnosticsSaveDialog::DiagnosticsSaveDialog(QWidget* frame) : QObject(nullptr), m_pFrame(frame), m_bFrameGone(false)
@@ -39,6 +42,51 @@ bool holdsWildcard(const QString& path)
     const QString name = QFileInfo(path).fileName();
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+// Qt 6's icon provider tells a file's type and icon from its content, which it reads while listing the
+// folder: a file whose reading never ends (/proc/kmsg, to root) would hang the question. The name's
+// suffix is enough to tell them, as Qt 5's provider does.
+class SuffixIconProvider : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return info.isFile() ? icon(QAbstractFileIconProvider::File) : QFileIconProvider::icon(info);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        return m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+
+private:
+    QMimeDatabase m_mimeTypes;
+};
+#endif
+
+// One question, as QFileDialog::getSaveFileName() asks it, on a dialog of its own so that the icon
+// provider can be set. The frame may delete the dialog under its loop (see the top of this file).
+QString askOnce(QWidget* parent, const QString& startPath)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    SuffixIconProvider iconProvider;
+#endif
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, QString(), startPath, QStringLiteral("Text Files (*.txt)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    dialog->setIconProvider(&iconProvider);
+#endif
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return QString();
+    const QString path = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog;
+    return path;
+}
 }
 
 QString DiagnosticsSaveDialog::getSaveFileName(QWidget* parent)
@@ -47,9 +95,7 @@ QString DiagnosticsSaveDialog::getSaveFileName(QWidget* parent)
     DiagnosticsSaveDialog watch(frame);
     QString startPath = QDir::homePath() + QLatin1Char('/') + suggestedName();
     for (;;) {
-        const QString path = QFileDialog::getSaveFileName(parent, QString(), startPath,
-                                                          QStringLiteral("Text Files (*.txt)"), nullptr,
-                                                          QFileDialog::Options());
+        const QString path = askOnce(parent, startPath);
         if (watch.m_bFrameGone || (frame && watch.m_pFrame.isNull()))
             return QString();
         if (path.isNull() || !holdsWildcard(path))
