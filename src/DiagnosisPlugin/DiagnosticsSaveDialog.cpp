@@ -74,14 +74,15 @@ QString askOnce(QWidget* parent, const QString& startPath)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     SuffixIconProvider iconProvider;
 #endif
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, QString(), startPath, QStringLiteral("Text Files (*.txt)"));
+    auto* dialog = new QFileDialog(parent, QString(), startPath, QStringLiteral("Text Files (*.txt)"));
+    const QPointer<QFileDialog> alive(dialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     dialog->setIconProvider(&iconProvider);
 #endif
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (!dialog)
+    if (!alive)
         return QString();
     const QString path = accepted ? dialog->selectedFiles().value(0) : QString();
     delete dialog;
