@@ -60,6 +60,8 @@ DialogTree DialogTree::capture(QWidget* frame)
     if (!tabs)
         return tree;
     tree.m_strTitle = frame->windowTitle();
+    tree.m_frameSize = frame->size();
+    tree.m_tabsMaximum = tabs->maximumSize();
     for (int i = 0; i < tabs->count(); ++i) {
         DialogPage page;
         page.strTitle = tabs->tabText(i);
@@ -87,13 +89,23 @@ QJsonObject DialogTree::toJson() const
             rows.append(QJsonObject{{"name", row.strName}, {"value", row.strValue}, {"visible", row.bVisible}});
         pages.append(QJsonObject{{"title", page.strTitle}, {"rows", rows}});
     }
-    return QJsonObject{{"title", m_strTitle}, {"pages", pages}, {"buttons", QJsonArray::fromStringList(m_buttons)}};
+    return QJsonObject{{"title", m_strTitle},
+                       {"pages", pages},
+                       {"buttons", QJsonArray::fromStringList(m_buttons)},
+                       {"size", QJsonArray{m_frameSize.width(), m_frameSize.height()}},
+                       {"tabsMaximum", QJsonArray{m_tabsMaximum.width(), m_tabsMaximum.height()}}};
 }
 
 DialogTree DialogTree::fromJson(const QJsonObject& object)
 {
     DialogTree tree;
     tree.m_strTitle = object.value("title").toString();
+    const QJsonArray size = object.value("size").toArray();
+    if (size.size() == 2)
+        tree.m_frameSize = QSize(size.at(0).toInt(), size.at(1).toInt());
+    const QJsonArray tabsMaximum = object.value("tabsMaximum").toArray();
+    if (tabsMaximum.size() == 2)
+        tree.m_tabsMaximum = QSize(tabsMaximum.at(0).toInt(), tabsMaximum.at(1).toInt());
     for (const QJsonValue& pageValue : object.value("pages").toArray()) {
         DialogPage page;
         page.strTitle = pageValue.toObject().value("title").toString();
@@ -121,7 +133,7 @@ QDialog* DialogTree::build(QWidget* parent) const
     QWidget* main = new QWidget(frame);
     frameLayout->addWidget(main);
     QTabWidget* tabs = new QTabWidget(main);
-    tabs->setMaximumSize(490, 365);
+    tabs->setMaximumSize(m_tabsMaximum);
 
     // Pages first, rows after, as the dialog itself does it.
     QList<QWidget*> pages;
@@ -154,7 +166,7 @@ QDialog* DialogTree::build(QWidget* parent) const
 
     frame->setWindowTitle(m_strTitle);
     frame->setWindowModality(Qt::WindowModal);
-    frame->setFixedSize(500, 426);
+    frame->setFixedSize(m_frameSize);
     frame->show();
     if (parent)
         frame->move(parent->geometry().center() - frame->rect().center());

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,9 @@ public:
 
 private:
     QString m_strTitle;
+    // The frame's size and the tab widget's largest, as the dialog settled them for its texts.
+    QSize m_frameSize = QSize(500, 426);
+    QSize m_tabsMaximum = QSize(490, 365);
     QList<DialogPage> m_pages;
     QStringList m_buttons;
 };
