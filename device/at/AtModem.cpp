@@ -28,11 +28,14 @@ const int kIccidFile = 1;
 const QByteArray kIccidCommand = "AT+CRSM=176,12258,0,0,10";
 const int kReportModeWithLocation = 2;
 const int kTimeoutsEndingPass = 2;
-// Rounds of one pass: each round's lines are what the replies of the round before made necessary.
-const int kMaxRounds = 6;
+// Rounds of one pass: each round's lines are what the replies of the round before made necessary (a
+// round also ends early for a caller who waits for a command only the next round can send).
+const int kMaxRounds = 32;
 // A caller waits for a value never read at most this many command deadlines: the pass that reads it
 // may have a few lines to send before.
 const int kDeadlinesWaited = 4;
+// The most replies one operation waits for, one after another: the longest asks five commands.
+const int kRepliesWaitedFor = 6;
 // Status words of a card command that ended normally; 0x9F ("response data available") with data too.
 const int kSimOkFirst = 0x90;
 const int kSimOkLast = 0x92;
@@ -139,6 +142,7 @@ bool AtModem::waitForReading(const QByteArray& key, int timeoutMs)
     // A pass under way may be past this command already: the one after it reads it for sure.
     const int passesNeeded = m_reading.passesEnded() + (m_reading.passRunning() ? 2 : 1);
     m_readingWanted = true;
+    m_awaited.append(key);
     if (m_wake)
         m_wake();
     ++m_callersWaiting;
@@ -147,6 +151,7 @@ bool AtModem::waitForReading(const QByteArray& key, int timeoutMs)
         return m_reading.find(key, &reply) || m_reading.passesEnded() >= passesNeeded || knownGone() || m_stopping;
     });
     --m_callersWaiting;
+    m_awaited.removeOne(key);
     return read && m_reading.find(key, &reply);
 }
 
@@ -164,11 +169,12 @@ int AtModem::answer(const Steps& steps)
     // Gone or silent: the owner thread tries the port again when it may; this call answers at once.
     if (knownGone())
         poke();
-    // A value already read is never waited for; one never read is, once or twice as its steps go on.
+    // A value already read is never waited for; one never read is, reply by reply as its steps go on
+    // (an operation asks a few commands, some only once the replies before are in).
     for (int attempt = 0;; ++attempt) {
         Asking asking(Asking::From::Reading);
         const int code = steps(asking);
-        if (asking.missing.isEmpty() || attempt == 2)
+        if (asking.missing.isEmpty() || attempt == kRepliesWaitedFor)
             return code;
         if (!waitForReading(asking.missing, kDeadlinesWaited * timeoutFor(asking.missing)))
             return code;
@@ -257,6 +263,7 @@ bool AtModem::ensureOpen(bool now)
         m_singleCommands = false;
         m_combinedFailures = 0;
         m_alone.clear();
+        m_unsure.clear();
         opened = m_channel.initialise();
         if (!opened) {
             if (!m_silenceReported && !m_channel.isGone())
@@ -486,6 +493,57 @@ void AtModem::runSteps(QList<Asking::Wanted>* wanted)
     }
 }
 
+bool AtModem::waitsForLaterRound(const QList<QList<Asking::Wanted>>& lines) const
+{
+    // A caller waits, and for nothing these lines send: what it needs depends on replies already in
+    // (the addresses of the context found active, say), so a new round is due now.
+    QList<QByteArray> awaited;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        awaited = m_awaited;
+    }
+    if (awaited.isEmpty())
+        return false;
+    for (const QList<Asking::Wanted>& line : lines) {
+        for (const Asking::Wanted& item : line) {
+            if (awaited.contains(item.key))
+                return false;
+        }
+    }
+    for (const QByteArray& key : awaited) {
+        AtReply reply;
+        if (!m_reading.findThisPass(key, &reply))
+            return true;
+    }
+    return false;
+}
+
+int AtModem::nextLine(const QList<QList<Asking::Wanted>>& lines) const
+{
+    // A line with a command a caller waits for goes first, unless an earlier line has a command of a
+    // kind of its own (what a selection or a report mode changes is read after it). On a modem that
+    // takes one command a line this is what keeps the first page from waiting for the whole pass.
+    QList<QByteArray> awaited;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        awaited = m_awaited;
+    }
+    QSet<QByteArray> kindsBefore;
+    for (int i = 0; i < lines.size() && !awaited.isEmpty(); ++i) {
+        bool wanted = false;
+        bool free = true;
+        for (const Asking::Wanted& item : lines.at(i)) {
+            wanted = wanted || awaited.contains(item.key);
+            free = free && !kindsBefore.contains(AtUrcFilter::commandPrefix(item.command));
+        }
+        if (wanted && free)
+            return i;
+        for (const Asking::Wanted& item : lines.at(i))
+            kindsBefore.insert(AtUrcFilter::commandPrefix(item.command));
+    }
+    return 0;
+}
+
 void AtModem::sendLines(const QList<Asking::Wanted>& wanted)
 {
     // Lines in order; a command joins the earliest line at or after the one of the latest command of its
@@ -512,17 +570,50 @@ void AtModem::sendLines(const QList<Asking::Wanted>& wanted)
         lineOfKind.insert(kind, index);
     }
     const int timeoutsBefore = m_channel.consecutiveTimeouts();
-    for (const QList<Asking::Wanted>& line : lines) {
+    bool sentOne = false;
+    while (!lines.isEmpty()) {
         // A silent modem is still tried now and then (send() knows when); one that just stopped
         // answering would make every further line wait out its deadline.
         if (m_stopping || m_channel.consecutiveTimeouts() >= timeoutsBefore + kTimeoutsEndingPass)
             return;
+        if (sentOne && waitsForLaterRound(lines))
+            return;
+        sentOne = true;
+        const QList<Asking::Wanted> line = lines.takeAt(nextLine(lines));
         // What the modem just showed of itself holds for the rest of this round too.
-        if (line.size() > 1 && !m_singleCommands && sendCombined(line))
+        if (line.size() > 1 && !m_singleCommands) {
+            if (sendCombined(line))
+                continue;
+            // Its commands one by one, first, where a caller's wait still goes before the rest.
+            for (int i = line.size() - 1; i >= 0; --i)
+                lines.prepend({line.at(i)});
             continue;
-        for (const Asking::Wanted& item : line)
-            sendAndRecord(item.command, item.key);
+        }
+        for (const Asking::Wanted& item : line) {
+            const AtReply own = sendAndRecord(item.command, item.key);
+            noteAlone(item, own);
+        }
     }
+}
+
+void AtModem::noteAlone(const Asking::Wanted& item, const AtReply& reply)
+{
+    // The commands of a refused line, alone: what this modem refuses stays alone; when it refuses none,
+    // it is combined lines as such it refuses.
+    if (!m_unsure.remove(item.key))
+        return;
+    if (reply.answered() && !reply.ok()) {
+        m_alone.insert(item.command);
+        m_unsureRefused = true;
+    }
+    if (m_unsure.isEmpty() && !m_unsureRefused && reply.answered())
+        takeOneCommandALine();
+}
+
+void AtModem::takeOneCommandALine()
+{
+    m_singleCommands = true;
+    qCDebug(lcDeviceAt) << "the modem on" << m_path << "takes one command a line";
 }
 
 bool AtModem::sendCombined(const QList<Asking::Wanted>& line)
@@ -543,22 +634,19 @@ bool AtModem::sendCombined(const QList<Asking::Wanted>& line)
             recordReply(line.at(i).command, line.at(i).key, replies.at(i));
         return true;
     }
-    // Which command refused is not known: each on its own line, and what this modem refused stays alone.
-    bool allAnswered = true;
-    for (const Asking::Wanted& item : line) {
-        const AtReply own = sendAndRecord(item.command, item.key);
-        if (own.answered() && !own.ok())
-            m_alone.insert(item.command);
-        allAnswered = allAnswered && own.ok();
-    }
+    // Answers that cannot be told apart, or a line failed again after what was refused went alone: this
+    // modem takes one command a line. A first ERROR: which command refused is not known, so each is
+    // sent alone (noteAlone() learns from their answers).
     ++m_combinedFailures;
-    if (allAnswered || reply.ok() || m_combinedFailures > 1) {
-        // Every command alone was fine, their answers could not be told apart, or lines failed again
-        // after what was refused went alone: this modem takes one command a line.
-        m_singleCommands = true;
-        qCDebug(lcDeviceAt) << "the modem on" << m_path << "takes one command a line";
+    if (reply.ok() || m_combinedFailures > 1) {
+        takeOneCommandALine();
+        return false;
     }
-    return true;
+    m_unsure.clear();
+    m_unsureRefused = false;
+    for (const Asking::Wanted& item : line)
+        m_unsure.insert(item.key);
+    return false;
 }
 
 AtReply AtModem::sendAndRecord(const QByteArray& command, const QByteArray& key)
@@ -575,8 +663,10 @@ void AtModem::recordReply(const QByteArray& command, const QByteArray& key, cons
     if (AtCommandLine::changesState(command) && !isSelection(kind))
         m_reading.outdate(AtCommandLine::changedKind(command));
     m_reading.record(key, reply);
-    if (reply.answered() && m_callersWaiting > 0)
+    if (reply.answered() && m_callersWaiting > 0) {
         ++g_answersAwaited;
+        notifyCallers(); // a caller waiting for this reply goes on now, not at the end of the round
+    }
 }
 
 AtReply AtModem::send(const QByteArray& command, int timeoutMs)

@@ -168,7 +168,12 @@ private:
     void readEverything();
     void runSteps(QList<Asking::Wanted>* wanted);
     void sendLines(const QList<Asking::Wanted>& wanted);
+    int nextLine(const QList<QList<Asking::Wanted>>& lines) const;
+    bool waitsForLaterRound(const QList<QList<Asking::Wanted>>& lines) const;
+    // True when the line's replies are recorded; false when its commands are to go one by one.
     bool sendCombined(const QList<Asking::Wanted>& line);
+    void noteAlone(const Asking::Wanted& item, const AtReply& reply);
+    void takeOneCommandALine();
     AtReply sendAndRecord(const QByteArray& command, const QByteArray& key);
     AtReply send(const QByteArray& command, int timeoutMs);
     void recordReply(const QByteArray& command, const QByteArray& key, const AtReply& reply);
@@ -215,6 +220,8 @@ private:
     bool m_singleCommands = false;    // this modem takes one command a line
     QSet<QByteArray> m_alone;         // commands this modem refused on a combined line: sent alone
     int m_combinedFailures = 0;
+    QSet<QByteArray> m_unsure;        // the commands of a refused line, not yet sent alone
+    bool m_unsureRefused = false;     // one of them was refused alone
     Clock::time_point m_lastOpenAttempt;
     Clock::time_point m_lastSilentAttempt;
     QString m_lastOpenError;
@@ -225,6 +232,7 @@ private:
     std::function<void()> m_wake;
     QList<std::shared_ptr<Request>> m_requests;
     bool m_readingWanted = false; // a caller waits for a value never read
+    QList<QByteArray> m_awaited;  // the keys callers wait for
     bool m_openWanted = false;    // a caller waits for the port's first opening
     std::atomic<bool> m_openTried{false};
     std::atomic<bool> m_stopping{false};

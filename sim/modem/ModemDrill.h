@@ -42,7 +42,8 @@ public:
 
     bool start(int latencyMs, QString* error);
     // The dialog opens: it listens for events, asks the device's state, reads its first page (every
-    // call of the Network status rows). The wall time until that page is read.
+    // call of the Network status rows). The wall time until that page is read; it returns once the
+    // first reading is complete.
     double firstPage();
     // The fault for faultMs while the dialog's pages are read over and over, then recoveryMs more of
     // them with the line well again.
