@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
@@ -69,6 +70,8 @@ void DiagnosticsDialogFit::watchTabs(QDialog* frame, QTabWidget* tabs, const QLi
     frame->installEventFilter(fit);
     if (frame->isVisible())
         fit->fitTabs();
+    else
+        fit->presize();
 }
 
 void DiagnosticsDialogFit::watchRows(QWidget* rows)
@@ -188,6 +191,37 @@ bool DiagnosticsDialogFit::tightenToFit(QFormLayout* form, const QSize& room)
     const int width = std::max(form->totalMinimumSize().width(), room.width());
     tighten(form, width, room.height());
     return form->totalMinimumSize().width() <= room.width() && formHeight(form, width) <= room.height();
+}
+
+void DiagnosticsDialogFit::presize()
+{
+    // Before the frame's first layout: a frame that grows after it is laid out all over again, every
+    // page at both widths. The sizes here are estimates from the layouts' margins; the exact look
+    // when the frame is shown (fitTabs) adds what they missed.
+    QLayout* main = m_pTabs->parentWidget() ? m_pTabs->parentWidget()->layout() : nullptr;
+    if (!main)
+        return;
+    const QMargins margins = main->contentsMargins();
+    const int tabsWidth = std::min(m_pTabs->maximumWidth(), m_pFrame->width() - margins.left() - margins.right());
+    const QTabBar* bar = m_pTabs->tabBar();
+    int deficit = std::max(0, bar->sizeHint().width() - tabsWidth);
+    // A page's area is the tab widget's less the pane's frame; the widest page row asks for more.
+    const int frameWidth = 2 * m_pTabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pTabs);
+    const int digitsWidth = m_pTabs->fontMetrics().horizontalAdvance(QString(kUnbrokenValueDigits, QLatin1Char('0')));
+    for (int i = 0; i < m_pTabs->count(); ++i) {
+        QWidget* page = DiagnosticsPageScroll::page(m_pTabs, i);
+        auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr;
+        if (!form)
+            continue;
+        widenNameLabels(form);
+        const int least = std::max(form->totalMinimumSize().width(), valueColumnNeed(form, digitsWidth));
+        deficit = std::max(deficit, least + frameWidth - tabsWidth);
+    }
+    if (deficit <= 0)
+        return;
+    const QSize size = QSize(m_pFrame->width() + deficit, m_pFrame->height()).boundedTo(screenRoom());
+    m_pTabs->setMaximumSize(m_pTabs->maximumSize().expandedTo(QSize(tabsWidth + deficit, m_pTabs->maximumHeight())));
+    m_pFrame->setFixedSize(size);
 }
 
 QSize DiagnosticsDialogFit::screenRoom() const

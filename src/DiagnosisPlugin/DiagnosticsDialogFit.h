@@ -39,6 +39,7 @@ private:
     void schedule();
     void fit();
     void fitTabs();
+    void presize();
     void fitRows();
     // The size the page's rows need in room; digitsWidth is the width of a long value that cannot wrap.
     QSize pageNeed(QWidget* page, const QSize& room, int digitsWidth) const;
