@@ -546,16 +546,14 @@ void tst_AtDevice::operatorIsAskedForItsLongName()
 
 void tst_AtDevice::lateAnswersOfAModemWithoutCmee()
 {
-    // Errors stay plain, the IMEI comes after its deadline (the line it was on is asked again one
-    // command at a time, and then it comes), the IMSI brings one OK too many: no answer is taken for
-    // another's.
+    // Errors stay plain, the IMEI comes after its deadline (its call fails; the line it was on is asked
+    // again one command at a time), the IMSI brings one OK too many: no answer is taken for another's.
     m_sim->setRefuseCmee(true);
     m_sim->setLatencyMs(30);
     m_sim->delayReply("AT+CGSN", 600);
     m_sim->strayResultAfter("AT+CIMI", 10);
     char imei[KORA_IMEI_SIZE] = {0};
-    QCOMPARE(KORA_DevSrv_GetImeiInfo(imei), 0);
-    QCOMPARE(QByteArray(imei), QByteArray("356938035643809"));
+    QVERIFY(KORA_DevSrv_GetImeiInfo(imei) != 0);
     VersionInfo version;
     std::memset(&version, 0, sizeof version);
     QCOMPARE(KORA_DevSrv_GetFirmwareVersion(&version), 0);
@@ -567,8 +565,10 @@ void tst_AtDevice::lateAnswersOfAModemWithoutCmee()
     QCOMPARE(KORA_DevSrv_GetDeviceName(name), 0);
     QCOMPARE(QByteArray(name), QByteArray("LT4G-M2"));
     char serial[KORA_SN_SIZE] = {0};
-    QCOMPARE(KORA_DevSrv_GetSN(serial), 0);
+    QTRY_COMPARE(KORA_DevSrv_GetSN(serial), 0);
     QCOMPARE(QByteArray(serial), QByteArray("356938035643809"));
+    QCOMPARE(KORA_DevSrv_GetImeiInfo(imei), 0);
+    QCOMPARE(QByteArray(imei), QByteArray("356938035643809"));
 }
 
 void tst_AtDevice::unreadableRegistrationStillSwitchesReportMode()

@@ -146,9 +146,12 @@ bool AtModem::waitForReading(const QByteArray& key, int timeoutMs)
     if (m_wake)
         m_wake();
     ++m_callersWaiting;
+    // A line that goes unanswered meanwhile ends the wait: the modem did not answer within a deadline.
+    const unsigned long timeoutsBefore = m_timeouts.load();
     AtReply reply;
     const bool read = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return m_reading.find(key, &reply) || m_reading.passesEnded() >= passesNeeded || knownGone() || m_stopping;
+        return m_reading.find(key, &reply) || m_reading.passesEnded() >= passesNeeded || knownGone() || m_stopping
+               || m_timeouts.load() != timeoutsBefore;
     });
     --m_callersWaiting;
     m_awaited.removeOne(key);
@@ -410,6 +413,12 @@ void AtModem::readEverything()
     const bool complete = !m_stopping && m_availability.isAvailable();
     if (complete)
         m_modesSet = true;
+    {
+        // What callers asked for while this pass ran, it read: another pass is due only for a caller
+        // still waiting.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_readingWanted = !m_awaited.isEmpty();
+    }
     m_reading.endPass(complete);
     qCDebug(lcDeviceAt) << "pass" << (complete ? "complete" : "cut short") << "on" << m_path;
     notifyCallers();
@@ -680,6 +689,10 @@ AtReply AtModem::send(const QByteArray& command, int timeoutMs)
     }
     reply = m_channel.command(command, timeoutMs);
     noteChannelState(reply);
+    if (reply.status == AtReply::Status::Timeout) {
+        ++m_timeouts;
+        notifyCallers();
+    }
     return reply;
 }
 

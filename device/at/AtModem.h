@@ -237,6 +237,7 @@ private:
     std::atomic<bool> m_openTried{false};
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_callersWaiting{0};
+    std::atomic<unsigned long> m_timeouts{0}; // lines the modem left unanswered
 };
 
 #endif
