@@ -12,6 +12,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -415,9 +416,13 @@ void AtModem::readEverything()
         m_modesSet = true;
     {
         // What callers asked for while this pass ran, it read: another pass is due only for a caller
-        // still waiting.
+        // still waiting for a value this pass did not bring. A caller whose value came in may not have
+        // woken yet; counting it would start a whole pass for nothing.
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_readingWanted = !m_awaited.isEmpty();
+        m_readingWanted = std::any_of(m_awaited.cbegin(), m_awaited.cend(), [this](const QByteArray& key) {
+            AtReply reply;
+            return !m_reading.find(key, &reply);
+        });
     }
     m_reading.endPass(complete);
     qCDebug(lcDeviceAt) << "pass" << (complete ? "complete" : "cut short") << "on" << m_path;
