@@ -108,8 +108,9 @@ double ExportBench::exportPlugin(int trial)
     QFile::remove(out);
     const QString what = QStringLiteral("diagnostics-host --export");
     const double ms = timeProcess(programPath("diagnostics-host"),
+                                  // English, as the floor's texts, whatever the locale would pick.
                                   {QStringLiteral("--library-path"), m_strFolder + QStringLiteral("/host"),
-                                   QStringLiteral("--export"), out},
+                                   QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--export"), out},
                                   what);
     if (ms < 0)
         return ms;
