@@ -67,6 +67,8 @@ private slots:
     void copyGivesReportTextRightToLeft();
     void valuesAlignedAlike_data();
     void valuesAlignedAlike();
+    void tableColumnsStayAligned_data();
+    void tableColumnsStayAligned();
     void dialogBoundedByScreen_data();
     void dialogBoundedByScreen();
     void sizeSettledAtOpen_data();
@@ -427,6 +429,49 @@ void tst_DialogReading::valuesAlignedAlike()
         QVERIFY2(ink.second >= label->width() - slack, qPrintable(QString::number(ink.second)));
     else
         QVERIFY2(ink.first <= slack, qPrintable(QString::number(ink.first)));
+}
+
+void tst_DialogReading::tableColumnsStayAligned_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("right to left") << Qt::RightToLeft;
+    QTest::newRow("left to right") << Qt::LeftToRight;
+}
+
+void tst_DialogReading::tableColumnsStayAligned()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+
+    // A table's lines differ in length; aligned line by line to the right, its columns would slide apart.
+    QWidget page;
+    page.setLayoutDirection(direction);
+    page.resize(420, 80);
+    auto* label = new DiagnosticsValueLabel(&page);
+    label->showAsTable();
+    label->setGeometry(0, 0, 400, 60);
+    const QString table = QStringLiteral("Cell Band PCI ID\nPCell B3   101 01A2B3C4\nSCell n78  503 -");
+    DiagnosticsValueLabel::setValue(label, table, table);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    const QImage image = label->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    const int lineHeight = label->fontMetrics().lineSpacing();
+    const int top = (label->height() - 3 * lineHeight) / 2;
+    QList<int> firstInk;
+    for (int line = 0; line < 3; ++line) {
+        int left = image.width();
+        for (int y = top + line * lineHeight; y < top + (line + 1) * lineHeight && y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != background)
+                    left = std::min(left, x);
+        firstInk << left;
+    }
+    // Each line starts with a letter of its first column: the same place on every line.
+    QVERIFY2(std::abs(firstInk.at(1) - firstInk.at(0)) <= 2 && std::abs(firstInk.at(2) - firstInk.at(0)) <= 2,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(firstInk.at(0)).arg(firstInk.at(1)).arg(firstInk.at(2))));
+    // Copying gives the lines as the report has them.
+    QCOMPARE(DiagnosticsValueLabel::reportText(label), table);
 }
 
 void tst_DialogReading::dialogBoundedByScreen_data()

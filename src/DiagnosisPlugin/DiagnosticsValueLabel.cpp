@@ -12,7 +12,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QStringList>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -130,11 +133,26 @@ void DiagnosticsValueLabel::changeEvent(QEvent* event)
 
 void DiagnosticsValueLabel::setValue(QLabel* label, const QString& report, const QString& shown)
 {
-    if (auto* value = qobject_cast<DiagnosticsValueLabel*>(label)) {
-        value->m_strReport = report;
-        value->m_strShown = shown;
+    auto* value = qobject_cast<DiagnosticsValueLabel*>(label);
+    if (!value) {
+        label->setText(shown);
+        return;
     }
-    label->setText(shown);
+    value->m_strReport = report;
+    value->m_strShown = value->m_bTable ? evenLines(shown) : shown;
+    value->setText(value->m_strShown);
+}
+
+QString DiagnosticsValueLabel::evenLines(const QString& table)
+{
+    QStringList lines = table.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, int(line.size()));
+    // Qt aligns a line without its trailing spaces; a left-to-right mark after them keeps them counted.
+    for (QString& line : lines)
+        line = line.leftJustified(widest, QLatin1Char(' ')) + QChar(0x200E);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString DiagnosticsValueLabel::reportText(const QLabel* label)
@@ -147,6 +165,7 @@ QString DiagnosticsValueLabel::reportText(const QLabel* label)
 
 void DiagnosticsValueLabel::showAsTable()
 {
+    m_bTable = true;
     setWordWrap(false);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     // A platform without a fixed-pitch system font (offscreen) still has fontconfig's monospace family.

@@ -43,8 +43,13 @@ private:
     void showMenu(const QPoint& at);
     void alignByLayout();
 
+    // Every line of a table as wide as its longest, so that aligning the block to the layout's side keeps
+    // its columns under each other in both directions; the report keeps the lines as they came.
+    static QString evenLines(const QString& table);
+
     QString m_strShown;
     QString m_strReport;
+    bool m_bTable = false;
 };
 
 #endif
