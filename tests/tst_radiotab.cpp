@@ -118,7 +118,7 @@ void tst_RadioTab::tablesReadAsTables()
     tabs->setCurrentWidget(page);
     auto* carriers = harness.find<QLabel*>(QLatin1String(kCarriersValue));
     QVERIFY(carriers);
-    QCOMPARE(carriers->text(), kCarriers);
+    QCOMPARE(DiagnosticsValueLabel::reportText(carriers), kCarriers);
     QVERIFY(!carriers->wordWrap());
     QVERIFY(QFontInfo(carriers->font()).fixedPitch());
     auto* form = qobject_cast<QFormLayout*>(page->layout());

@@ -150,8 +150,10 @@ QString DiagnosticsValueLabel::evenLines(const QString& table)
     for (const QString& line : lines)
         widest = std::max(widest, int(line.size()));
     // Qt aligns a line without its trailing spaces; a left-to-right mark after them keeps them counted.
-    for (QString& line : lines)
-        line = line.leftJustified(widest, QLatin1Char(' ')) + QChar(0x200E);
+    for (QString& line : lines) {
+        if (!line.isEmpty())
+            line = line.leftJustified(widest, QLatin1Char(' ')) + QChar(0x200E);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
