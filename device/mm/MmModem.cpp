@@ -668,57 +668,47 @@ int MmModem::rowRssi(RowRssiInfo* pRssi)
     return Success;
 }
 
-int MmModem::signalQuality(SignalQualityInfo* pQuality)
+int MmModem::levelPair(const View& modem, const char* technology, bool otherTechnology, Level first, Level second)
 {
-    const View modem = view();
     if (!modem.present())
         return NoAnswer;
     if (!modem.has(kSignal))
         return NotAvailable;
-    const bool otherTechnology = (modem.technologies() & kAccessUmtsAll) == 0 && modem.technologies() != 0;
     if (!modem.measuring())
         return notKnownBecause(modem.missingSignalBecause(otherTechnology));
-    const QVariantMap umts = modem.signal(QStringLiteral("Umts"));
-    double rscp = 0;
-    double ecio = 0;
-    short rscpDbm = 0;
-    short ecioDb = 0;
-    // Both or neither: a value the modem does not know, or one no receiver measures, must not show as a number.
-    if (!numberOf(umts.value(QStringLiteral("rscp")), &rscp) || !numberOf(umts.value(QStringLiteral("ecio")), &ecio)
-        || !MmMapping::measured(MmMapping::Measure::Rscp, rscp, &rscpDbm)
-        || !MmMapping::measured(MmMapping::Measure::EcIo, ecio, &ecioDb))
+    const QVariantMap signal = modem.signal(QLatin1String(technology));
+    double firstValue = 0;
+    double secondValue = 0;
+    short firstWhole = 0;
+    short secondWhole = 0;
+    if (!numberOf(signal.value(QLatin1String(first.key)), &firstValue)
+        || !numberOf(signal.value(QLatin1String(second.key)), &secondValue)
+        || !MmMapping::measured(first.measure, firstValue, &firstWhole)
+        || !MmMapping::measured(second.measure, secondValue, &secondWhole))
         return notKnownBecause(modem.missingSignalBecause(otherTechnology));
-    if (pQuality) {
-        pQuality->sRSCP = rscpDbm;
-        pQuality->sEcIo = ecioDb;
+    if (first.out && second.out) {
+        *first.out = firstWhole;
+        *second.out = secondWhole;
     }
     return Success;
+}
+
+int MmModem::signalQuality(SignalQualityInfo* pQuality)
+{
+    const View modem = view();
+    const bool otherTechnology = (modem.technologies() & kAccessUmtsAll) == 0 && modem.technologies() != 0;
+    return levelPair(modem, "Umts", otherTechnology,
+                     {"rscp", MmMapping::Measure::Rscp, pQuality ? &pQuality->sRSCP : nullptr},
+                     {"ecio", MmMapping::Measure::EcIo, pQuality ? &pQuality->sEcIo : nullptr});
 }
 
 int MmModem::lteSignalQuality(LteSignalQualityInfo* pQuality)
 {
     const View modem = view();
-    if (!modem.present())
-        return NoAnswer;
-    if (!modem.has(kSignal))
-        return NotAvailable;
     const bool otherTechnology = !MmMapping::isLte(modem.technologies()) && modem.technologies() != 0;
-    if (!modem.measuring())
-        return notKnownBecause(modem.missingSignalBecause(otherTechnology));
-    const QVariantMap lte = modem.signal(QStringLiteral("Lte"));
-    double rsrp = 0;
-    double rsrq = 0;
-    short rsrpDbm = 0;
-    short rsrqDb = 0;
-    if (!numberOf(lte.value(QStringLiteral("rsrp")), &rsrp) || !numberOf(lte.value(QStringLiteral("rsrq")), &rsrq)
-        || !MmMapping::measured(MmMapping::Measure::Rsrp, rsrp, &rsrpDbm)
-        || !MmMapping::measured(MmMapping::Measure::Rsrq, rsrq, &rsrqDb))
-        return notKnownBecause(modem.missingSignalBecause(otherTechnology));
-    if (pQuality) {
-        pQuality->sRSRP = rsrpDbm;
-        pQuality->sRSRQ = rsrqDb;
-    }
-    return Success;
+    return levelPair(modem, "Lte", otherTechnology,
+                     {"rsrp", MmMapping::Measure::Rsrp, pQuality ? &pQuality->sRSRP : nullptr},
+                     {"rsrq", MmMapping::Measure::Rsrq, pQuality ? &pQuality->sRSRQ : nullptr});
 }
 
 int MmModem::lteScInfo(LteScInfo* pInfo)

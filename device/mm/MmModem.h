@@ -6,6 +6,7 @@
 
 #include "DeviceAvailability.h"
 #include "DeviceBackend.h"
+#include "MmMapping.h"
 #include "MmValue.h"
 
 #include <QByteArray>
@@ -85,6 +86,17 @@ public:
 
 private:
     class View;
+    // One level of a technology's Signal record: its key and what a receiver can measure of it.
+    struct Level
+    {
+        const char* key;
+        MmMapping::Measure measure;
+        short* out;
+    };
+    // Both levels of the technology's Signal record in whole units, or neither: a value the modem does
+    // not know, or one no receiver measures, must not show as a number. The UMTS and LTE queries alike.
+    static int levelPair(const View& modem, const char* technology, bool otherTechnology, Level first,
+                         Level second);
 
     View view() const;
     void onReadingChanged();
