@@ -119,6 +119,12 @@ void tst_RadioTab::tablesReadAsTables()
     auto* carriers = harness.find<QLabel*>(QLatin1String(kCarriersValue));
     QVERIFY(carriers);
     QCOMPARE(DiagnosticsValueLabel::reportText(carriers), kCarriers);
+    // On screen the table starts with its header right under its name: the report's leading line feed
+    // would stand as an empty line above it.
+    const QStringList shownLines = carriers->text().split(QLatin1Char('\n'));
+    QCOMPARE(shownLines.size(), 3);
+    QVERIFY2(shownLines.first().startsWith(QLatin1String("Cell")), qPrintable(carriers->text()));
+    QVERIFY(carriers->sizeHint().height() < 4 * carriers->fontMetrics().lineSpacing());
     QVERIFY(!carriers->wordWrap());
     QVERIFY(QFontInfo(carriers->font()).fixedPitch());
     auto* form = qobject_cast<QFormLayout*>(page->layout());

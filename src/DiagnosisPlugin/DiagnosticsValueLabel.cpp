@@ -146,6 +146,10 @@ void DiagnosticsValueLabel::setValue(QLabel* label, const QString& report, const
 QString DiagnosticsValueLabel::evenLines(const QString& table)
 {
     QStringList lines = table.split(QLatin1Char('\n'));
+    // The report leads a table with a line feed to put it under its label; on screen the form already
+    // puts it there, and that line would stand empty above the header.
+    if (lines.size() > 1 && lines.first().isEmpty())
+        lines.removeFirst();
     int widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, int(line.size()));

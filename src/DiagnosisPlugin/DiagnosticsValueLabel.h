@@ -44,7 +44,8 @@ private:
     void alignByLayout();
 
     // Every line of a table as wide as its longest, so that aligning the block to the layout's side keeps
-    // its columns under each other in both directions; the report keeps the lines as they came.
+    // its columns under each other in both directions, without the report's leading line feed; the
+    // report keeps the lines as they came.
     static QString evenLines(const QString& table);
 
     QString m_strShown;
