@@ -22,7 +22,7 @@ int SimDevice_ModemReadingComplete(void);
 // message (cut to size bytes, NUL-terminated).
 int SimDevice_CheckModemPort(const char* path, char* message, int size);
 // 1 when DIAG_MODEM_PORT asks ModemManager for modem number N and ModemManager has none such (the
-// library has said on standard error which modems it has); 0 otherwise, also when it does not answer.
+// library has logged a warning naming the modems it has); 0 otherwise, also when it does not answer.
 int SimDevice_CheckModemManagerModem(void);
 
 #ifdef __cplusplus

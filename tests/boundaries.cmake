@@ -27,10 +27,21 @@ foreach(header ${DIAG_PROBE_HEADERS})
     endif()
 endforeach()
 
-# The host's stand-ins (core, its plugins, diagnostics-host) compiled with their own include path: the
-# device library's hook headers are there, its backends' headers are not. The hook header of each is the
-# control.
-set(DIAG_HOST_PROBES "core:DeviceProfile.h" "statusbar_plugin:HostAnswers.h" "diagnostics-host:SimDevice.h")
+# The host's stand-ins (core, its plugins, diagnostics-host, the metrics endpoint) compiled with their own
+# include path: the device library's hook headers are there, its backends' headers are not. The hook
+# header of each (or, with no hook, a header of its own) is the control.
+set(DIAG_HOST_PROBES "core:DeviceProfile.h" "statusbar_plugin:HostAnswers.h" "dialup_plugin:HostAnswers.h"
+    "netconnect_plugin:HostAnswers.h" "diagnostics-host:SimDevice.h" "host_metrics:MetricsPage.h")
+# A stand-in added later is probed too: every target of host/ that compiles sources needs its entry.
+foreach(folder app core plugins translations)
+    get_property(folder_targets DIRECTORY ${CMAKE_SOURCE_DIR}/host/${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(host_target ${folder_targets})
+        get_target_property(type ${host_target} TYPE)
+        if(NOT type MATCHES "^(UTILITY|INTERFACE_LIBRARY)$" AND NOT "${DIAG_HOST_PROBES}" MATCHES "(^|;)${host_target}:")
+            message(FATAL_ERROR "tests/boundaries.cmake: host target ${host_target} has no include probe")
+        endif()
+    endforeach()
+endforeach()
 set(DIAG_DEVICE_PRIVATE_HEADERS DeviceBackend.h DeviceEvents.h ProfileBackend.h AtModem.h AtChannel.h MmModem.h)
 foreach(entry ${DIAG_HOST_PROBES})
     string(REPLACE ":" ";" entry ${entry})
@@ -55,6 +66,24 @@ foreach(entry ${DIAG_HOST_PROBES})
                 PASS_REGULAR_EXPRESSION "${pattern}: No such file|'${pattern}' file not found")
         endif()
     endforeach()
+endforeach()
+
+# No source of the plugin or the host reaches a header by a path of its own ("../device/at/AtModem.h"),
+# around the include paths above.
+add_test(NAME tst_boundary_include_paths
+    COMMAND ${CMAKE_COMMAND} -DTOP=${CMAKE_SOURCE_DIR} "-DFOLDERS=src;host;include;plugins"
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/CheckIncludePaths.cmake)
+
+# The device library speaks through its logging categories, which the host shows or keeps quiet: it
+# imports no function that writes to standard error (or standard output) by itself.
+set(DIAG_STDIO_IMPORTS "stderr|stdout|_IO_2_1_stderr_|_IO_2_1_stdout_|(__)?v?f?printf(_chk)?|v?dprintf|__dprintf_chk"
+    "fputs|fputs_unlocked|puts|fwrite|fwrite_unlocked|fputc|putc|putchar|perror|psignal|err|errx|warn|warnx|error"
+    "_ZSt4cerr|_ZSt4clog|_ZSt4cout|_ZSt5wcerr|_ZSt5wclog|_ZSt5wcout")
+list(JOIN DIAG_STDIO_IMPORTS "|" DIAG_STDIO_IMPORTS)
+foreach(library sdk diag_profile_lib)
+    add_test(NAME tst_boundary_no_stderr_${library}
+        COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${library}>
+            "-DFORBIDDEN=^(${DIAG_STDIO_IMPORTS})$" -P ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/CheckNoImports.cmake)
 endforeach()
 
 # The dynamic symbols each library defines, against the functions its published headers declare.

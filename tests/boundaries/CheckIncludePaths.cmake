@@ -1,0 +1,21 @@
+# cmake -DTOP=source-dir -DFOLDERS=a;b -P CheckIncludePaths.cmake
+# Fails when a source or header below TOP/FOLDERS includes a file by a path that climbs out of its folder
+# ("../") or starts at the root: such an include reaches past the include paths the build gives it.
+cmake_minimum_required(VERSION 3.16)
+set(offending)
+foreach(folder ${FOLDERS})
+    file(GLOB_RECURSE files ${TOP}/${folder}/*.cpp ${TOP}/${folder}/*.h)
+    foreach(file ${files})
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        foreach(include ${includes})
+            if(include MATCHES "[<\"](/|[^>\"]*\\.\\./)")
+                file(RELATIVE_PATH name ${TOP} ${file})
+                list(APPEND offending "${name}: ${include}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(offending)
+    string(REPLACE ";" "\n  " offending "${offending}")
+    message(FATAL_ERROR "includes by a path of their own:\n  ${offending}")
+endif()

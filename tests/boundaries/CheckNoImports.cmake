@@ -1,0 +1,28 @@
+# cmake -DNM=nm -DLIBRARY=lib.so -DFORBIDDEN=regex -P CheckNoImports.cmake
+# Fails when LIBRARY takes from another library a dynamic symbol (version left aside) that FORBIDDEN
+# matches.
+cmake_minimum_required(VERSION 3.16)
+execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(count 0)
+set(found)
+foreach(line ${lines})
+    # "                 U <name>[@version]"
+    if(line MATCHES "^ *[A-Za-z] ([^ @]+)")
+        math(EXPR count "${count} + 1")
+        if(CMAKE_MATCH_1 MATCHES "${FORBIDDEN}")
+            list(APPEND found ${CMAKE_MATCH_1})
+        endif()
+    endif()
+endforeach()
+message(STATUS "${LIBRARY}: ${count} undefined dynamic symbols")
+if(count EQUAL 0)
+    message(FATAL_ERROR "no undefined symbols read from ${LIBRARY}: the listing is not what this check reads")
+endif()
+if(found)
+    string(REPLACE ";" "\n  " found "${found}")
+    message(FATAL_ERROR "${LIBRARY} imports what it must not:\n  ${found}")
+endif()
