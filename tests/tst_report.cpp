@@ -1,11 +1,13 @@
-// The machine-readable report's own rules: the number and unit read back from a shown value, the
-// reason an Unknown row carries, and the stable hash that hides an identifier.
+// The machine-readable report's own rules: the number and unit read back from a shown value, a radio
+// table's cells read back from its lines, the reason an Unknown row carries, and the stable hash that
+// hides an identifier.
 #include <QtTest>
 
 #include "DiagnosticsRedaction.h"
 #include "DiagnosticsReport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace
@@ -27,6 +29,8 @@ class tst_Report : public QObject
 private slots:
     void measurement_data();
     void measurement();
+    void cellsReadFromTable_data();
+    void cellsReadFromTable();
     void unknownCarriesReason_data();
     void unknownCarriesReason();
     void hash_data();
@@ -86,6 +90,64 @@ void tst_Report::measurement()
         QCOMPARE(object.value(QStringLiteral("unit")).toString(), unit);
     }
     QCOMPARE(object.value(QStringLiteral("bound")).toString(), bound);
+}
+
+void tst_Report::cellsReadFromTable_data()
+{
+    QTest::addColumn<bool>("cdma");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("valueKey");
+    QTest::addColumn<QByteArray>("cells"); // empty: no such member
+
+    const QString carriers = QStringLiteral("\nCell  Tech Band ARFCN  MHz PCI RSRP RSRQ SINR ID\n"
+                                            "PCell LTE  B3   1300   1.4 101 -92  -10  13.5 01A2B3C4\n"
+                                            "SCell NR   n78  632628 100 503 -88  -11  -    -");
+    QTest::newRow("carriers") << false << "Carriers" << carriers << ""
+                              << QByteArray(R"([{"role":"primary","technology":"LTE","band":3,"channel":1300,)"
+                                            R"("bandwidthMHz":1.4,"pci":101,"rsrp":-92,"rsrq":-10,"sinr":13.5,"cellId":"01A2B3C4"},)"
+                                            R"({"role":"secondary","technology":"NR","band":78,"channel":632628,)"
+                                            R"("bandwidthMHz":100,"pci":503,"rsrp":-88,"rsrq":-11}])");
+    QTest::newRow("neighbours") << false << "Neighbour cells"
+                                << "\nTech Band ARFCN MHz PCI RSRP   RSRQ  SINR ID\nUMTS 1    10700 -   -   -101.5 -     -    -"
+                                << "" << QByteArray(R"([{"role":"neighbour","technology":"UMTS","band":1,"channel":10700,"rsrp":-101.5}])");
+    // The device listed none, in whatever language that is said.
+    QTest::newRow("none reported") << false << "Neighbour cells" << "Keine gemeldet" << "IDS_DIAG_NO_CELLS"
+                                   << QByteArray("[]");
+    // Never a guess: a line that does not fit its header, a column this reader does not know.
+    QTest::newRow("a line short of a field") << false << "Carriers"
+                                             << "\nCell  Tech Band ARFCN\nPCell LTE  B3" << "" << QByteArray();
+    QTest::newRow("an unknown column") << false << "Carriers" << "\nCell  Tech EARFCN\nPCell LTE  1300" << ""
+                                       << QByteArray();
+    QTest::newRow("a level in hundredths") << false << "Carriers" << "\nCell  RSRP\nPCell -92.25" << "" << QByteArray();
+    QTest::newRow("a table without its line feed") << false << "Carriers" << carriers.mid(1) << "" << QByteArray();
+    // The CDMA list's Carriers row is a count.
+    QTest::newRow("CDMA carriers") << true << "Carriers" << "2" << "" << QByteArray();
+}
+
+void tst_Report::cellsReadFromTable()
+{
+    QFETCH(bool, cdma);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, valueKey);
+    QFETCH(QByteArray, cells);
+
+    DiagnosticsReport report(cdma ? DiagnosticsReport::Dialog::Cdma : DiagnosticsReport::Dialog::Network, false);
+    if (cdma)
+        report.beginUntitledSection();
+    else
+        report.beginSection(QStringLiteral("Radio"), QStringLiteral("IDS_TAB_RADIO"), QStringLiteral("Radio"));
+    DiagnosticsReportRow row;
+    row.strName = name;
+    row.strValue = value;
+    row.strValueKey = valueKey;
+    report.addRow(row);
+    const QJsonObject object = onlyRow(report);
+    QCOMPARE(object.value(QStringLiteral("value")).toString(), value);
+    QCOMPARE(object.contains(QStringLiteral("cells")), !cells.isEmpty());
+    if (!cells.isEmpty())
+        QCOMPARE(object.value(QStringLiteral("cells")).toArray(), QJsonDocument::fromJson(cells).array());
 }
 
 void tst_Report::unknownCarriesReason_data()

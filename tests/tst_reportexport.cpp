@@ -219,6 +219,9 @@ void tst_ReportExport::schemaRejectsBrokenReports_data()
     QTest::newRow("a reason for a known value") << QByteArray(R"({"name":"PCI","key":"K","label":"PCI","value":"287","unknown":false,"reason":"no-answer","reasonText":"t"})") << false;
     QTest::newRow("a number without its unit") << QByteArray(R"({"name":"RSSI","key":"K","label":"RSSI","value":"-65","unknown":false,"number":-65})") << false;
     QTest::newRow("an identifier marked hidden but in the clear") << QByteArray(R"({"name":"IMEI","key":"K","label":"IMEI","value":"356938035643809","unknown":false,"redacted":true})") << false;
+    QTest::newRow("a table's cells") << QByteArray(R"({"name":"Carriers","key":"K","label":"Carriers","value":"t","unknown":false,"cells":[{"role":"primary","band":3,"rsrp":-92}]})") << true;
+    QTest::newRow("a cell member the schema does not name") << QByteArray(R"({"name":"Carriers","key":"K","label":"Carriers","value":"t","unknown":false,"cells":[{"role":"primary","earfcn":1300}]})") << false;
+    QTest::newRow("cells of an Unknown") << QByteArray(R"({"name":"Carriers","key":"K","label":"Carriers","value":"Unknown","unknown":true,"reason":"no-answer","reasonText":"t","cells":[]})") << false;
     QTest::newRow("a row without its value") << QByteArray(R"({"name":"PCI","key":"K","label":"PCI","unknown":false})") << false;
 }
 
@@ -259,6 +262,14 @@ void tst_ReportExport::valuesForScripts_data()
                                         << QJsonValue(QStringLiteral("IDS_LANG_ATTACHED"));
     QTest::newRow("cdma voltage") << device(QStringLiteral("cdma.json")) << "Voltage(Millivolt)" << "number" << QJsonValue(3912);
     QTest::newRow("5G LTE SINR in tenths") << device(QStringLiteral("nr.json")) << "LTE SINR" << "number" << QJsonValue(13.5);
+    // The carriers table also as records, for scripts that must not parse its columns.
+    QTest::newRow("5G carriers as cells")
+        << device(QStringLiteral("nr.json")) << "Carriers" << "cells"
+        << QJsonValue(QJsonDocument::fromJson(R"([{"role":"primary","technology":"LTE","band":3,"channel":1300,)"
+                                              R"("bandwidthMHz":20,"pci":101,"rsrp":-92,"rsrq":-10,"sinr":13.5,"cellId":"01A2B3C4"},)"
+                                              R"({"role":"secondary","technology":"NR","band":78,"channel":632628,)"
+                                              R"("bandwidthMHz":100,"pci":503,"rsrp":-88,"rsrq":-11,"sinr":18.5}])")
+                          .array());
     QTest::newRow("failing IMEI") << failing << "IMEI" << "reason" << QJsonValue(QStringLiteral("no-answer"));
     QTest::newRow("failing RSSI has no number") << failing << "RSSI" << "number" << QJsonValue(QJsonValue::Undefined);
     QTest::newRow("IMEI not authorised") << reasons << "IMEI" << "reason" << QJsonValue(QStringLiteral("not-authorised"));

@@ -4,17 +4,34 @@
 
 #include "DiagnosticsCommon.h"
 
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
 
 #include <algorithm>
 
 const char DiagnosticsRadioText::kNoCellsKey[] = "IDS_DIAG_NO_CELLS";
+const char DiagnosticsRadioText::kTabName[] = "Radio";
 
 namespace
 {
 
 const QString kNoField = QStringLiteral("-");
+
+// The table's columns, in their order, and the member each becomes where the report reads one back.
+struct Column
+{
+    const char* header;
+    const char* member;
+};
+
+const Column kColumns[] = {
+    {"Cell", "role"}, {"Tech", "technology"}, {"Band", "band"}, {"ARFCN", "channel"}, {"MHz", "bandwidthMHz"},
+    {"PCI", "pci"},   {"RSRP", "rsrp"},       {"RSRQ", "rsrq"}, {"SINR", "sinr"},     {"ID", "cellId"},
+};
+// Only the carriers' table has the first column: every neighbour is a neighbour.
+const char kRoleHeader[] = "Cell";
 
 QString tenthsText(int tenths)
 {
@@ -169,11 +186,10 @@ QString DiagnosticsRadioText::accessTechnologyKey(int act)
 QString DiagnosticsRadioText::cellTable(const RadioCellList& list, bool serving)
 {
     QStringList header;
-    if (serving)
-        header << QStringLiteral("Cell");
-    header << QStringLiteral("Tech") << QStringLiteral("Band") << QStringLiteral("ARFCN") << QStringLiteral("MHz")
-           << QStringLiteral("PCI") << QStringLiteral("RSRP") << QStringLiteral("RSRQ") << QStringLiteral("SINR")
-           << QStringLiteral("ID");
+    for (const Column& column : kColumns) {
+        if (serving || qstrcmp(column.header, kRoleHeader) != 0)
+            header << QLatin1String(column.header);
+    }
     // A source that cannot list neighbours at all leaves them Unknown, not "none reported".
     if (!serving && list.nNeighboursListed == 0)
         return QString();
@@ -194,4 +210,76 @@ QString DiagnosticsRadioText::cellTable(const RadioCellList& list, bool serving)
 bool DiagnosticsRadioText::isTableRow(const QString& itemName)
 {
     return itemName == QLatin1String("Carriers") || itemName == QLatin1String("Neighbour cells");
+}
+
+namespace
+{
+// A field of a table line as its member's value; undefined for a field the line cannot hold.
+QJsonValue fieldValue(const QString& member, const QString& field)
+{
+    if (member == QLatin1String("role")) {
+        if (field == QLatin1String("PCell"))
+            return QStringLiteral("primary");
+        if (field == QLatin1String("SCell"))
+            return QStringLiteral("secondary");
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    if (member == QLatin1String("technology") || member == QLatin1String("cellId"))
+        return field;
+    QString digits = field;
+    // "B3" and "n78": the band's number, the technology says which.
+    if (member == QLatin1String("band") && (digits.startsWith(QLatin1Char('B')) || digits.startsWith(QLatin1Char('n'))))
+        digits.remove(0, 1);
+    // Band, channel and PCI whole and not negative; levels and MHz whole or in tenths, as written.
+    const bool whole = member == QLatin1String("band") || member == QLatin1String("channel") || member == QLatin1String("pci");
+    static const QRegularExpression wholeShape(QStringLiteral("^[0-9]{1,9}$"));
+    static const QRegularExpression levelShape(QStringLiteral("^-?[0-9]{1,6}(\\.[0-9])?$"));
+    if (!(whole ? wholeShape : levelShape).match(digits).hasMatch())
+        return QJsonValue(QJsonValue::Undefined);
+    if (digits.contains(QLatin1Char('.')))
+        return digits.toDouble();
+    return digits.toInt();
+}
+} // namespace
+
+bool DiagnosticsRadioText::readTable(const QString& table, QJsonArray* cells)
+{
+    QStringList lines = table.split(QLatin1Char('\n'));
+    if (lines.size() < 3 || !lines.first().isEmpty())
+        return false;
+    lines.removeFirst();
+    // The header names the columns; one this reader does not know means a table of another kind.
+    QStringList members;
+    for (const QString& name : lines.takeFirst().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const Column* found = nullptr;
+        for (const Column& column : kColumns) {
+            if (name == QLatin1String(column.header))
+                found = &column;
+        }
+        if (!found || members.contains(QLatin1String(found->member)))
+            return false;
+        members << QLatin1String(found->member);
+    }
+    const bool serving = members.contains(QStringLiteral("role"));
+    QJsonArray read;
+    for (const QString& line : qAsConst(lines)) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() != members.size())
+            return false;
+        QJsonObject cell;
+        if (!serving)
+            cell.insert(QStringLiteral("role"), QStringLiteral("neighbour"));
+        for (int i = 0; i < fields.size(); ++i) {
+            // Every line of the carriers' table names its role.
+            if (fields.at(i) == kNoField && members.at(i) != QLatin1String("role"))
+                continue;
+            const QJsonValue value = fieldValue(members.at(i), fields.at(i));
+            if (value.isUndefined())
+                return false;
+            cell.insert(members.at(i), value);
+        }
+        read.append(cell);
+    }
+    *cells = read;
+    return true;
 }

@@ -1,10 +1,12 @@
 // How the radio values beyond the host library's read: levels with their unit, the access technology
-// as a translation key, and the carriers and cells as a table of aligned columns.
+// as a translation key, and the carriers and cells as a table of aligned columns (and, for scripts,
+// that table's cells read back as records).
 #ifndef DIAGNOSTICSRADIOTEXT_H
 #define DIAGNOSTICSRADIOTEXT_H
 
 #include "host/kora_sdk.h"
 
+#include <QJsonArray>
 #include <QString>
 
 class DiagnosticsRadioText
@@ -22,8 +24,15 @@ public:
     // kNoCellsKey when the list holds none of them; empty (Unknown) for neighbours of a source that
     // cannot list any.
     static QString cellTable(const RadioCellList& list, bool serving);
+    // The tab whose rows these are.
+    static const char kTabName[];
     // The rows whose values are such tables.
     static bool isTableRow(const QString& itemName);
+    // The cells of a table cellTable wrote, one object a line: "role" ("primary", "secondary" or
+    // "neighbour") and, where the line gives them, "technology", "band", "channel", "bandwidthMHz",
+    // "pci", "rsrp", "rsrq", "sinr" and "cellId" (a field shown as "-" is left out). False, and cells
+    // untouched, for a text that is not such a table.
+    static bool readTable(const QString& table, QJsonArray* cells);
 };
 
 #endif

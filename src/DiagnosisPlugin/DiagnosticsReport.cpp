@@ -3,6 +3,8 @@
 // show their number without one.
 #include "DiagnosticsReport.h"
 
+#include "DiagnosticsRadioText.h"
+
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -120,7 +122,20 @@ void DiagnosticsReport::addRow(const DiagnosticsReportRow& row)
         object.insert(QStringLiteral("reasonText"), reasonText(reason));
     }
     addMeasurement(row, &object);
+    addCells(row, &object);
     m_rows.append(object);
+}
+
+void DiagnosticsReport::addCells(const DiagnosticsReportRow& row, QJsonObject* object) const
+{
+    // The CDMA list has a "Carriers" row too: a count, not a table.
+    if (m_enDialog != Dialog::Network || row.bUnknown || !DiagnosticsRadioText::isTableRow(row.strName)
+        || m_section.value(QStringLiteral("name")).toString() != QLatin1String(DiagnosticsRadioText::kTabName))
+        return;
+    QJsonArray cells;
+    // "None reported" in the run's language: the device listed none.
+    if (row.strValueKey == QLatin1String(DiagnosticsRadioText::kNoCellsKey) || DiagnosticsRadioText::readTable(row.strValue, &cells))
+        object->insert(QStringLiteral("cells"), cells);
 }
 
 QJsonObject DiagnosticsReport::toJson() const

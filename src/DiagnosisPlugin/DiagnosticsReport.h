@@ -1,6 +1,6 @@
 // The machine-readable report: the rows of a dialog's text export, in the same order and with the same
-// texts, each with what a script needs beside the text (its keys, a measurement's number and unit, why
-// a value is Unknown).
+// texts, each with what a script needs beside the text (its keys, a measurement's number and unit, a
+// table's cells, why a value is Unknown).
 #ifndef DIAGNOSTICSREPORT_H
 #define DIAGNOSTICSREPORT_H
 
@@ -62,6 +62,8 @@ public:
 
 private:
     static void addMeasurement(const DiagnosticsReportRow& row, QJsonObject* object);
+    // A carriers or neighbour cells table of the Radio tab also as records, read back from its text.
+    void addCells(const DiagnosticsReportRow& row, QJsonObject* object) const;
     void closeSection();
 
     Dialog m_enDialog;

@@ -54,7 +54,7 @@ const int kButtonSpacing = 26;
 const int kButtonRowRightMargin = 15;
 
 const char kNetworkStatusTab[] = "Network status";
-const char kRadioTab[] = "Radio";
+const char* const kRadioTab = DiagnosticsRadioText::kTabName;
 const char kPinNotInitializedKey[] = "IDS_LANG_PIN_NOT_INITIALIZED";
 const char kPinNotInitializedText[] = "the PIN doesn't Initialized";
 const char kSimPromptKey[] = "simmsgprompt";
