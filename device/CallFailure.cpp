@@ -19,6 +19,8 @@ void CallFailure::finished(int code)
 {
     if (code != 0)
         t_latest = t_explained != KORA_REASON_NONE ? t_explained : DeviceBackend::current().failureReason(code);
+    else if (t_explained != KORA_REASON_NONE)
+        t_latest = t_explained; // answered, but without a value its source never gives
     t_explained = KORA_REASON_NONE;
 }
 

@@ -5,7 +5,7 @@
 // used (missing, not a terminal, held by another program that takes no lock) is bad input: one line,
 // status 2. A bridge holding the line's far end (socat) is no rival; a program holding the port or its
 // lock is named; a port the user may not open names the group that may. A modem that answers nothing
-// says so.
+// says so. The machine-readable report says why a row the modem cannot give over AT is Unknown.
 #include "HostExport.h"
 #include "ModemSim.h"
 #include "OtherAccount.h"
@@ -13,6 +13,9 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -53,6 +56,8 @@ private slots:
     void cleanup();
     void exportMatchesGolden_data();
     void exportMatchesGolden();
+    void reasonsOfUnknownRows_data();
+    void reasonsOfUnknownRows();
     void unusablePortIsBadInput_data();
     void unusablePortIsBadInput();
     void portHolders_data();
@@ -161,6 +166,41 @@ void tst_AtExport::exportMatchesGolden()
         return;
     if (!port.startsWith(QLatin1String("/nonexistent")))
         QVERIFY(m_sim->receivedCount("ATE0") >= 1);
+}
+
+void tst_AtExport::reasonsOfUnknownRows_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("reason");
+    // The LTE modem: what no standard command asks for, and 3G levels +CESQ leaves unknown on LTE.
+    QTest::newRow("hardware version, no command for it") << "Hardware version" << "not-over-at";
+    QTest::newRow("PCI, no command for it") << "PCI" << "not-over-at";
+    QTest::newRow("neighbour cells, never listed") << "Neighbour cells" << "not-over-at";
+    QTest::newRow("RSCP on LTE") << "RSCP" << "other-technology";
+    QTest::newRow("Ec/Io on LTE") << "Ec/Io" << "other-technology";
+}
+
+void tst_AtExport::reasonsOfUnknownRows()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, reason);
+    const QString out = m_work->filePath(QStringLiteral("export.json"));
+    QProcess process;
+    QVERIFY(runHost(hostEnvironment(),
+                    {QStringLiteral("--device"), fixture("host.json"), QStringLiteral("--lang"), QStringLiteral("en"),
+                     QStringLiteral("--modem"), m_work->filePath(QStringLiteral("ttyUSB2")), QStringLiteral("--export"),
+                     out, QStringLiteral("--format"), QStringLiteral("json")},
+                    &process));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().right(2000).constData());
+    QJsonObject found;
+    for (const QJsonValue& section : QJsonDocument::fromJson(HostExport::readAll(out)).object().value(QStringLiteral("sections")).toArray()) {
+        for (const QJsonValue& value : section.toObject().value(QStringLiteral("rows")).toArray()) {
+            if (value.toObject().value(QStringLiteral("name")).toString() == row)
+                found = value.toObject();
+        }
+    }
+    QVERIFY2(found.value(QStringLiteral("unknown")).toBool(), qPrintable(row));
+    QCOMPARE(found.value(QStringLiteral("reason")).toString(), reason);
 }
 
 QProcessEnvironment tst_AtExport::hostEnvironment() const

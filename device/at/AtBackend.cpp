@@ -4,6 +4,7 @@
 // (between passes of the reading while the modem is used, default 1000; 0: only the first reading).
 #include "AtBackend.h"
 
+#include "CallFailure.h"
 #include "DeviceResult.h"
 #include "DeviceText.h"
 
@@ -209,7 +210,11 @@ int AtBackend::readUserNumItem(int nIndex, UserNumItem* pItem)
 
 int AtBackend::firmwareVersion(VersionInfo* pVersion)
 {
-    return m_modem.firmwareVersion(pVersion);
+    const int code = m_modem.firmwareVersion(pVersion);
+    // No standard command tells the hardware version, which the answer leaves out.
+    if (code == DeviceResult::Success)
+        CallFailure::explain(KORA_REASON_NOT_OVER_AT);
+    return code;
 }
 
 int AtBackend::imei(char* szImei)
@@ -287,14 +292,24 @@ int AtBackend::rowRssi(RowRssiInfo* pRssi)
     return m_modem.rowRssi(pRssi);
 }
 
+// +CESQ leaves the levels of every radio but the one in use unknown: the other radio's levels, read
+// from the same reply, tell that a value is missing because the modem is on another technology.
 int AtBackend::signalQuality(SignalQualityInfo* pQuality)
 {
-    return m_modem.signalQuality(pQuality);
+    const int code = m_modem.signalQuality(pQuality);
+    LteSignalQualityInfo lte;
+    if (code == DeviceResult::NotKnown && m_modem.lteSignalQuality(&lte) == DeviceResult::Success)
+        CallFailure::explain(KORA_REASON_OTHER_TECHNOLOGY);
+    return code;
 }
 
 int AtBackend::lteSignalQuality(LteSignalQualityInfo* pQuality)
 {
-    return m_modem.lteSignalQuality(pQuality);
+    const int code = m_modem.lteSignalQuality(pQuality);
+    SignalQualityInfo umts;
+    if (code == DeviceResult::NotKnown && m_modem.signalQuality(&umts) == DeviceResult::Success)
+        CallFailure::explain(KORA_REASON_OTHER_TECHNOLOGY);
+    return code;
 }
 
 int AtBackend::accessTechnology(int* pAcT)
@@ -309,7 +324,11 @@ int AtBackend::radioSignal(RadioSignalInfo* pSignal)
 
 int AtBackend::radioCells(RadioCellList* pList)
 {
-    return m_modem.radioCells(pList);
+    const int code = m_modem.radioCells(pList);
+    // The standard commands name the serving cell alone: the neighbours are never listed.
+    if (code == DeviceResult::Success)
+        CallFailure::explain(KORA_REASON_NOT_OVER_AT);
+    return code;
 }
 
 int AtBackend::ipAddress(const char*, const char*, char* szBuffer, int nSize)

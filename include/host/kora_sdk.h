@@ -265,8 +265,9 @@ enum
     KORA_REASON_NOT_OVER_AT = 5       /* the modem's AT port does not give this value */
 };
 
-/* *pReason gets the KORA_REASON_ of the latest call on this thread that failed since the last ask,
-   KORA_REASON_NONE when none failed; asking starts afresh. */
+/* *pReason gets the KORA_REASON_ of the latest call on this thread that failed since the last ask, or
+   that answered without a field its source never gives (the hardware version over AT); KORA_REASON_NONE
+   when none did; asking starts afresh. */
 int KORA_DevSrv_TakeFailureReason(int* pReason);
 
 #ifdef __cplusplus
