@@ -1,6 +1,6 @@
 // The tabbed network diagnostics dialog: widget tree from the configuration, Save rule, card
 // wording, row dispatch, tab switching and Refresh, device availability, right-to-left values,
-// the LTE re-layout and closing.
+// the LTE re-layout, identifiers hidden on screen when asked, and closing.
 #include <QApplication>
 #include <QFile>
 #include <QFormLayout>
@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "DiagnosticsConfigParse.h"
+#include "DiagnosticsRedaction.h"
 #include "DiagnosticsUIPlugin.h"
 #include "LogCapture.h"
 #include "SimDevice.h"
@@ -96,6 +97,7 @@ private slots:
     void unavailableDeviceShowsUnknown();
     void rightToLeftMovesMinusOnTabSwitchOnly();
     void networkStatusFollowsTechnology();
+    void redactedDialogShowsNoIdentifier();
     void loadLeavesTheLayoutOfAFullRebuild_data();
     void loadLeavesTheLayoutOfAFullRebuild();
     void nextDialogLooksUpTheStatusBarAgain();
@@ -593,6 +595,40 @@ void tst_NetworkDialog::unavailableDeviceShowsUnknown()
     tabs(harness)->setCurrentIndex(0);
     refresh->click();
     QCOMPARE(value(harness, "IMEI"), QStringLiteral("356938035643809"));
+}
+
+void tst_NetworkDialog::redactedDialogShowsNoIdentifier()
+{
+    // The shipped configuration on the example LTE device: what a screenshot of every page shows,
+    // after each page's first load and after Refresh.
+    PluginHarness harness(QStringLiteral(DIAG_SOURCE_DIR), QStringLiteral(DIAG_SOURCE_DIR "/examples/devices/lte.json"));
+    harness.plugin()->SetRedaction(true);
+    QVERIFY(harness.showWindow());
+    const QStringList identifiers{"356938035643809", "L4M2B7C1906524", "262019876543210", "4915112345678",
+                                  "89490200001234567894"};
+    QPushButton* refresh = harness.find<QPushButton*>("DiagnosticsUIPlugin_pushButtonRefresh");
+    QVERIFY(refresh);
+    QSet<QLabel*> hidden;
+    for (int tab = 0; tab < tabs(harness)->count(); ++tab) {
+        for (bool refreshed : {false, true}) {
+            tabs(harness)->setCurrentIndex(tab);
+            if (refreshed)
+                refresh->click();
+            QCoreApplication::processEvents();
+            const QList<QWidget*> widgets = harness.frame()->findChildren<QWidget*>();
+            for (QWidget* widget : widgets) {
+                auto* shown = qobject_cast<QLabel*>(widget);
+                const QString texts = (shown ? shown->text() : QString()) + widget->toolTip() +
+                                      widget->accessibleName() + widget->accessibleDescription();
+                for (const QString& identifier : identifiers)
+                    QVERIFY2(!texts.contains(identifier), qPrintable(widget->objectName() + QLatin1String(": ") + texts));
+                if (shown && DiagnosticsRedaction::isHidden(shown->text()))
+                    hidden.insert(shown);
+            }
+        }
+    }
+    // IMEI and serial number, IMSI, own number and ICCID: each shown as its hash.
+    QVERIFY2(hidden.size() >= identifiers.size(), qPrintable(QString::number(hidden.size())));
 }
 
 void tst_NetworkDialog::rightToLeftMovesMinusOnTabSwitchOnly()

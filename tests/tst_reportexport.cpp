@@ -324,9 +324,25 @@ void tst_ReportExport::redactLeavesNoIdentifier()
     QVERIFY2(plainRun.finished && plainRun.status == 0, plainRun.describe().constData());
     QVERIFY(HostExport::readAll(plain).contains(identifiers.first().toUtf8()));
 
+    // With the call trace a support person may ask for, and the device library's lines asked for
+    // through Qt's rules rather than --verbose.
+    QProcessEnvironment traced = environment();
+    const QString trace = m_work->filePath(QStringLiteral("calls.trace"));
+    traced.insert(QStringLiteral("DIAG_SIM_TRACE"), trace);
+    traced.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("diag.device*=true"));
     const QString first = m_work->filePath(QStringLiteral("first.out"));
-    const HostRun run = exportTo(QStringList(arguments) << QStringLiteral("--redact"), first);
+    const HostRun run = HostExport::run(QStringList(arguments) << QStringLiteral("--redact") << QStringLiteral("--export") << first, traced);
     QVERIFY2(run.finished && run.status == 0, run.describe().constData());
+    QVERIFY(!HostExport::readAll(trace).isEmpty());
+    // The plugin's log lines show the values as the device gave them: asked for through the
+    // environment, they are refused, not written.
+    QProcessEnvironment verbose = environment();
+    verbose.insert(QStringLiteral("DIAG_VERBOSE"), QStringLiteral("1"));
+    const QString refusedPath = m_work->filePath(QStringLiteral("refused.out"));
+    const HostRun refused =
+        HostExport::run(QStringList(arguments) << QStringLiteral("--redact") << QStringLiteral("--export") << refusedPath, verbose);
+    QVERIFY2(refused.finished && refused.status == 2, refused.describe().constData());
+    QVERIFY(!QFileInfo::exists(refusedPath));
     const QString second = m_work->filePath(QStringLiteral("second.out"));
     QVERIFY(exportTo(QStringList(arguments) << QStringLiteral("--redact"), second).status == 0);
     // Printed where no display exists, too.
@@ -338,7 +354,8 @@ void tst_ReportExport::redactLeavesNoIdentifier()
     QVERIFY2(printed.finished && printed.status == 0, printed.describe().constData());
 
     const QByteArray redacted = HostExport::readAll(first);
-    for (const QByteArray& output : {redacted, run.out, run.err, printed.out, printed.err}) {
+    for (const QByteArray& output :
+         {redacted, run.out, run.err, HostExport::readAll(trace), refused.out, refused.err, printed.out, printed.err}) {
         for (const QString& identifier : identifiers)
             QVERIFY2(!output.contains(identifier.toUtf8()), qPrintable(identifier));
     }
