@@ -12,12 +12,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
 
+#include "DiagnosticsLiveUpdate.h"
 #include "DiagnosticsSignalPlot.h"
 #include "DiagnosticsUIPlugin.h"
 #include "LogCapture.h"
@@ -177,6 +179,9 @@ void tst_LiveDialog::pageFollowsTheDevice()
     QLabel* value = m_harness->find<QLabel*>(valueName(row));
     QVERIFY(value);
     QCOMPARE(value->text(), before);
+    auto* live = m_harness->host()->findChild<DiagnosticsLiveUpdate*>();
+    QVERIFY(live);
+    QCOMPARE(live->periodMs(), kPeriodMs);
 
     QJsonObject edited = start;
     const QJsonObject extra = parse(change);
@@ -184,8 +189,12 @@ void tst_LiveDialog::pageFollowsTheDevice()
         edited.insert(it.key(), it.value());
     QElapsedTimer clock;
     clock.start();
+    QSignalSpy updates(live, &DiagnosticsLiveUpdate::due);
     QVERIFY(writeProfile(profile, edited));
     QTRY_COMPARE_WITH_TIMEOUT(value->text(), after, kFollowTimeoutMs);
+    // Within one period, however loaded the machine: the first update after the change shows it, not
+    // a later one (a reading kept from before the change would show it one period late).
+    QCOMPARE(updates.count(), 1);
     qInfo("followed after %lld ms (period %d ms)", clock.elapsed(), kPeriodMs);
 }
 
