@@ -20,12 +20,18 @@ void inspectCollections(DiagnosticsConfigParse* parse)
     const QList<TabDetails>* tabs = parse->GetTabInformation();
     if (!tabs || !parse->GetSettingInformation() || !parse->GetDeviceCustomizationInformation())
         FuzzEnvironment::fail("a parser collection is missing after construction");
+    if (tabs->size() > DiagnosticsConfigParse::kMaxTabs)
+        FuzzEnvironment::fail("more tabs kept than a configuration may have");
+    qsizetype rows = 0;
     for (const TabDetails& tab : *tabs) {
         if (!tab.pItemList)
             FuzzEnvironment::fail("a loaded tab has no item list");
         if (tab.pItemList->size() > DiagnosticsConfigParse::kMaxItemsPerTab)
             FuzzEnvironment::fail("a tab holds more rows than a tab may keep");
+        rows += tab.pItemList->size();
     }
+    if (rows > DiagnosticsConfigParse::kMaxItems)
+        FuzzEnvironment::fail("more rows kept than a configuration may have");
     const QHash<QString, QString>* customization = parse->GetDeviceCustomizationInformation();
     if (customization->size() > 1 || (customization->size() == 1 && !customization->contains("simmsgprompt")))
         FuzzEnvironment::fail("the device customization holds something besides simmsgprompt");

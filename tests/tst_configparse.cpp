@@ -93,6 +93,9 @@ private slots:
     void refusedFileKeepsEarlierLoad();
     void rowsBeyondTabLimitLeftOut_data();
     void rowsBeyondTabLimitLeftOut();
+    void configurationBeyondItsLimitsLeftOut_data();
+    void configurationBeyondItsLimitsLeftOut();
+    void fileBeyondSizeLimitReadInPart();
     void logLines();
     void singletonCounting();
     void releasedParserStaysUsable();
@@ -372,6 +375,110 @@ void tst_ConfigParse::rowsBeyondTabLimitLeftOut()
                              .arg(limit);
     QCOMPARE(log.untimedLines().count(line), rows > limit ? 1 : 0);
     QCOMPARE(log.count("readTabInfo"), rows > limit ? 1 : 0);
+}
+
+void tst_ConfigParse::configurationBeyondItsLimitsLeftOut_data()
+{
+    QTest::addColumn<int>("loads");      // of the same file
+    QTest::addColumn<int>("tabs");       // in the file
+    QTest::addColumn<int>("rows");       // in each tab
+    QTest::addColumn<bool>("oneName");   // every tab named alike (one page)
+    QTest::addColumn<int>("keptTabs");
+    QTest::addColumn<int>("keptRows");   // in all kept tabs together
+    QTest::addColumn<QString>("logged"); // the one limit line, or none
+
+    const int tabLimit = DiagnosticsConfigParse::kMaxTabs;
+    const int rowLimit = DiagnosticsConfigParse::kMaxItems;
+    const int tabRows = DiagnosticsConfigParse::kMaxItemsPerTab;
+    const QString tabLine = QStringLiteral("Too many tabs: only the first %1 are read").arg(tabLimit);
+    const QString rowLine = QStringLiteral("Too many items in the configuration: only the first %1 are read").arg(rowLimit);
+    const QString pageLine = QStringLiteral("Too many items in tab T: only the first %1 are read").arg(tabRows);
+    QTest::newRow("as many tabs as may be") << 1 << tabLimit << 1 << false << tabLimit << tabLimit << QString();
+    QTest::newRow("one tab more") << 1 << tabLimit + 1 << 1 << false << tabLimit << tabLimit << tabLine;
+    QTest::newRow("200,000 empty tabs") << 1 << 200000 << 0 << false << tabLimit << 0 << tabLine;
+    QTest::newRow("a second load tops up to the limit") << 2 << 200 << 1 << false << tabLimit << tabLimit << tabLine;
+    QTest::newRow("as many rows as may be")
+        << 1 << rowLimit / tabRows << tabRows << false << rowLimit / tabRows << rowLimit << QString();
+    QTest::newRow("one full tab more: it stays, without rows")
+        << 1 << rowLimit / tabRows + 1 << tabRows << false << rowLimit / tabRows + 1 << rowLimit << rowLine;
+    QTest::newRow("25 full tabs") << 1 << 25 << tabRows << false << 25 << rowLimit << rowLine;
+    // Every one of them lands on the first one's page.
+    QTest::newRow("tabs of one name share a page's rows") << 1 << 3 << tabRows / 2 << true << 3 << tabRows << pageLine;
+}
+
+void tst_ConfigParse::configurationBeyondItsLimitsLeftOut()
+{
+    QFETCH(int, loads);
+    QFETCH(int, tabs);
+    QFETCH(int, rows);
+    QFETCH(bool, oneName);
+    QFETCH(int, keptTabs);
+    QFETCH(int, keptRows);
+    QFETCH(QString, logged);
+
+    QTemporaryDir library;
+    QVERIFY(library.isValid());
+    QVERIFY(QDir(library.path()).mkpath("plugins/DiagnosisPlugin"));
+    QByteArray items;
+    for (int i = 0; i < rows; ++i)
+        items += "<item name=\"R" + QByteArray::number(i) + "\"/>";
+    QByteArray content = "<koradoc>";
+    for (int i = 0; i < tabs; ++i)
+        content += "<tab name=\"T" + (oneName ? QByteArray() : QByteArray::number(i)) + "\">" + items + "</tab>";
+    // The settings after the tabs left out are read as usual.
+    content += "<function><item name=\"SaveButton\" value=\"true\"/></function></koradoc>";
+    QVERIFY(content.size() < DiagnosticsConfigParse::kMaxFileSize);
+    QFile file(library.filePath("plugins/DiagnosisPlugin/big.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    file.close();
+
+    ScopedEnv path("DIAG_PLUGIN_LIBRARY_PATH", library.path());
+    FreshParser fresh;
+    LogCapture log;
+    for (int i = 0; i < loads; ++i)
+        QCOMPARE(fresh.parser->LoadFile("big.xml"), 0);
+
+    const QList<TabDetails>* kept = fresh.parser->GetTabInformation();
+    QCOMPARE(int(kept->size()), keptTabs);
+    int keptTotal = 0;
+    for (const TabDetails& each : *kept)
+        keptTotal += int(each.pItemList->size());
+    QCOMPARE(keptTotal, keptRows);
+    QCOMPARE(fresh.parser->GetSettingInformation()->value("SaveButton"), QStringLiteral("true"));
+    // Said once, and no line for a tab within its own row limit.
+    const QString prefix = QStringLiteral("T: ../../src/DiagnosisPlugin/DiagnosticsConfigParse: readTabInfo: ");
+    QCOMPARE(log.untimedLines().filter(QStringLiteral("readTabInfo")),
+             logged.isEmpty() ? QStringList() : QStringList{prefix + logged});
+}
+
+void tst_ConfigParse::fileBeyondSizeLimitReadInPart()
+{
+    QTemporaryDir library;
+    QVERIFY(library.isValid());
+    QVERIFY(QDir(library.path()).mkpath("plugins/DiagnosisPlugin"));
+    // A tab, then a setting whose value runs past the limit, then a tab never reached.
+    const QByteArray content = "<koradoc><tab name=\"First\" resourceID=\"IDS_FIRST\"><item name=\"A\" resourceID=\"IDS_A\"/>"
+                               "</tab><function><item name=\"Pad\" value=\""
+                               + QByteArray(int(DiagnosticsConfigParse::kMaxFileSize), 'x')
+                               + "\"/></function><tab name=\"Never\" resourceID=\"IDS_NEVER\"/></koradoc>";
+    QFile file(library.filePath("plugins/DiagnosisPlugin/huge.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    file.close();
+
+    ScopedEnv path("DIAG_PLUGIN_LIBRARY_PATH", library.path());
+    FreshParser fresh;
+    LogCapture log;
+    // As a file cut short: what was read before the cut stays.
+    QCOMPARE(fresh.parser->LoadFile("huge.xml"), 3);
+    QCOMPARE(describeTabs(fresh.parser->GetTabInformation()), QStringList{"First|IDS_FIRST|1{A|IDS_A|1}"});
+    QVERIFY(!fresh.parser->GetSettingInformation()->contains("Pad"));
+    const QString line = QStringLiteral("T: ../../src/DiagnosisPlugin/DiagnosticsConfigParse: LoadFile: %1 is larger than "
+                                        "%2 bytes: only those are read")
+                             .arg(file.fileName())
+                             .arg(DiagnosticsConfigParse::kMaxFileSize);
+    QVERIFY2(log.untimedLines().contains(line), qPrintable(log.untimedLines().join('\n')));
 }
 
 void tst_ConfigParse::loadTwiceAppends()

@@ -7,6 +7,7 @@
 #include "host/CommonUtils.h"
 #include "host/kora_sdk.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QXmlStreamAttributes>
@@ -85,9 +86,20 @@ int DiagnosticsConfigParse::LoadFile(QString fileName)
                               path.toLocal8Bit().constData());
         return DiagnosticsCommon::kResultFileError;
     }
-    QXmlStreamReader reader(&file);
-    const bool ok = readFile(reader);
+    // Read up to the limit and one byte more, to know whether there was more.
+    QByteArray content = file.read(kMaxFileSize + 1);
     file.close();
+    if (content.size() > kMaxFileSize) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: %s is larger than %lld bytes: only those are read",
+                              path.toLocal8Bit().constData(), static_cast<long long>(kMaxFileSize));
+        content.truncate(int(kMaxFileSize));
+    }
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
+    m_bTabLimitLogged = false;
+    m_bItemLimitLogged = false;
+    const bool ok = readFile(reader);
     return ok ? DiagnosticsCommon::kResultOk : DiagnosticsCommon::kResultFileError;
 }
 
@@ -210,19 +222,44 @@ void DiagnosticsConfigParse::readTabInfo(QXmlStreamReader& reader)
     tab.strResourceID = tabAttributes.value(QLatin1String("resourceID")).toString();
     tab.bShow = isShown(tabAttributes);
 
+    // A tab past the limit is read through to its end and left out.
+    const bool tabKept = m_listDiagTab && m_listDiagTab->size() < kMaxTabs;
+    if (!tabKept && m_listDiagTab && !m_bTabLimitLogged) {
+        DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Too many tabs: only the first %d are read", kMaxTabs);
+        m_bTabLimitLogged = true;
+    }
+    // Tabs of one name fill one page, so they share its row limit.
+    int itemsLeft = kMaxItems;
+    int pageItemsLeft = kMaxItemsPerTab;
+    if (tabKept) {
+        for (const TabDetails& earlier : *m_listDiagTab) {
+            const int count = earlier.pItemList ? int(earlier.pItemList->size()) : 0;
+            itemsLeft -= count;
+            if (earlier.strName == tab.strName)
+                pageItemsLeft -= count;
+        }
+    }
+
     reader.readNext();
     bool limitLogged = false;
     // A truncated or broken file never reaches the end tag: stop at the error instead of spinning.
     while (reader.name() != QLatin1String("tab") && !reader.hasError() && !reader.atEnd()) {
-        if (reader.isStartElement() && reader.name() == QLatin1String("item")
-            && tab.pItemList->size() >= kMaxItemsPerTab) {
+        const bool isItem = reader.isStartElement() && reader.name() == QLatin1String("item");
+        if (isItem && tabKept && tab.pItemList->size() >= pageItemsLeft) {
             if (!limitLogged) {
                 DiagnosticsLog::write(kSourcePath, __func__,
                                       "%s: %s: %s: Too many items in tab %s: only the first %d are read",
                                       tab.strName.left(64).toLocal8Bit().constData(), kMaxItemsPerTab);
                 limitLogged = true;
             }
-        } else if (reader.isStartElement() && reader.name() == QLatin1String("item")) {
+        } else if (isItem && tabKept && tab.pItemList->size() >= itemsLeft) {
+            if (!m_bItemLimitLogged) {
+                DiagnosticsLog::write(kSourcePath, __func__,
+                                      "%s: %s: %s: Too many items in the configuration: only the first %d are read",
+                                      kMaxItems);
+                m_bItemLimitLogged = true;
+            }
+        } else if (isItem && tabKept) {
             const QXmlStreamAttributes attributes = reader.attributes();
             TabItem item;
             item.strName = attributes.value(QLatin1String("name")).toString();
@@ -233,7 +270,7 @@ void DiagnosticsConfigParse::readTabInfo(QXmlStreamReader& reader)
         reader.readNext();
     }
 
-    if (m_listDiagTab) {
+    if (tabKept) {
         m_listDiagTab->append(tab);
     } else {
         // Nobody would own the list once the record goes out of scope.
