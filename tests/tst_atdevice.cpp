@@ -95,6 +95,7 @@ private slots:
     void unreadableRegistrationStillSwitchesReportMode();
     void profileAnswersWithoutThePort();
     void reportModeChangeIsARequestToTheModem();
+    void refusedReportModeIsAskedOnce();
     void refreshAsksEachQuestionOnce();
     void memoriesAreGivenBack_data();
     void memoriesAreGivenBack();
@@ -628,6 +629,36 @@ void tst_AtDevice::reportModeChangeIsARequestToTheModem()
     // A mode the modem refuses is the call's failure.
     m_sim->setReply("AT+CREG=0", {"ERROR"});
     QCOMPARE(KORA_NetSrv_SetCSRegReport(0), 2);
+}
+
+void tst_AtDevice::refusedReportModeIsAskedOnce()
+{
+    // A modem that keeps its report modes: the dialog asks for mode 2 on every read of its page, and
+    // the modem's answer to that is already known.
+    for (const char* command : {"AT+CREG=2", "AT+CGREG=2", "AT+CEREG=2"})
+        m_sim->setReply(command, {"ERROR"});
+    qputenv("DIAG_AT_READING_MS", "50");
+    QVERIFY(startReading());
+    // Tried on the first pass (on a combined line, then alone), not on the passes after it.
+    const QList<int> tried = {m_sim->receivedCount("AT+CREG=2"), m_sim->receivedCount("AT+CGREG=2"),
+                              m_sim->receivedCount("AT+CEREG=2")};
+    QVERIFY(!tried.contains(0));
+    const int passes = m_sim->receivedCount("AT+GCAP");
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->receivedCount("AT+GCAP") >= passes + 2, 20000);
+    QCOMPARE(m_sim->receivedCount("AT+CREG=2"), tried.at(0));
+    QCOMPARE(m_sim->receivedCount("AT+CGREG=2"), tried.at(1));
+    QCOMPARE(m_sim->receivedCount("AT+CEREG=2"), tried.at(2));
+
+    m_sim->setSilent(true);
+    RegStateInfo state;
+    std::memset(&state, 0, sizeof state);
+    QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
+    QCOMPARE(state.nReportMode, 0);
+    QCOMPARE(state.nRegState, 1);
+    QCOMPARE(KORA_NetSrv_SetCSRegReport(2), 2);
+    QCOMPARE(KORA_NetSrv_SetPSRegReport(2), 2);
+    QCOMPARE(m_sim->receivedCount("AT+CREG=2"), tried.at(0));
+    QCOMPARE(m_sim->receivedCount("AT+CGREG=2"), tried.at(1));
 }
 
 void tst_AtDevice::refreshAsksEachQuestionOnce()

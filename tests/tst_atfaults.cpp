@@ -41,22 +41,31 @@ void tst_AtFaults::noCallWaitsOnTheModem_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<bool>("valuesAfter"); // the modem is there again once the fault is over
+    QTest::addColumn<bool>("refusesMode2"); // the modem keeps its registration report mode
 
-    QTest::newRow("garbage") << Fault::Garbage << true;
-    QTest::newRow("stalled line") << Fault::StalledLine << true;
-    QTest::newRow("hang-up") << Fault::HangUp << false;
-    QTest::newRow("flood") << Fault::Flood << true;
-    QTest::newRow("reconnect") << Fault::Reconnect << true;
-    QTest::newRow("300 ms replies") << Fault::SlowReplies << true;
+    QTest::newRow("garbage") << Fault::Garbage << true << false;
+    QTest::newRow("stalled line") << Fault::StalledLine << true << false;
+    QTest::newRow("hang-up") << Fault::HangUp << false << false;
+    QTest::newRow("flood") << Fault::Flood << true << false;
+    QTest::newRow("reconnect") << Fault::Reconnect << true << false;
+    QTest::newRow("300 ms replies") << Fault::SlowReplies << true << false;
+    // The dialog switches such a modem to report mode 2 on every read of its page.
+    QTest::newRow("mode 2 refused, stalled line") << Fault::StalledLine << true << true;
+    QTest::newRow("mode 2 refused, 300 ms replies") << Fault::SlowReplies << true << true;
 }
 
 void tst_AtFaults::noCallWaitsOnTheModem()
 {
     QFETCH(Fault, fault);
     QFETCH(bool, valuesAfter);
+    QFETCH(bool, refusesMode2);
     ModemDrill drill(QStringLiteral(DIAG_TEST_DATA_DIR "/at/lte-modem.json"));
     QString error;
     QVERIFY2(drill.start(20, &error), qPrintable(error));
+    if (refusesMode2) {
+        for (const char* command : {"AT+CREG=2", "AT+CGREG=2", "AT+CEREG=2"})
+            drill.modem().setReply(command, {"ERROR"});
+    }
     drill.firstPage();
     QVERIFY(QTest::qWaitFor([] { return SimDevice_ModemReadingComplete() != 0; }, 10000));
 

@@ -4,7 +4,8 @@
 // trips and wall time of the first load (the first reading), the round trips of one later pass of the
 // reading, and a later Refresh's wall time and slowest call, which wait on nothing. Then, with the
 // shipped settings, the fault drill: the longest wait of any call after the first page was read, while
-// the modem misbehaves in each way, and the first page's wall time at 300 ms a reply.
+// the modem misbehaves in each way (and on a modem that refuses report mode 2, which the dialog asks for
+// on every read of its page), and the first page's wall time at 300 ms a reply.
 //   diag-bench-at [LATENCY_MS] [REPETITIONS]
 #include "ModemDrill.h"
 #include "ModemSim.h"
@@ -224,21 +225,37 @@ bool drill()
     const QString script = QStringLiteral(DIAG_AT_DATA_DIR "/lte-modem.json");
     std::printf("\nFault drill, shipped settings, 20 ms reply latency: 2 s of the fault, 2 s after it, every page "
                 "read each 50 ms\n");
-    std::printf("%-16s  %16s  %6s  %s\n", "fault", "longest wait ms", "pages", "call");
+    std::printf("%-26s  %16s  %6s  %s\n", "fault", "longest wait ms", "pages", "call");
     const ModemDrill::Fault faults[] = {ModemDrill::Fault::None,      ModemDrill::Fault::Garbage,
                                         ModemDrill::Fault::StalledLine, ModemDrill::Fault::HangUp,
                                         ModemDrill::Fault::Flood,     ModemDrill::Fault::Reconnect,
                                         ModemDrill::Fault::SlowReplies};
     QString error;
-    for (ModemDrill::Fault fault : faults) {
+    // Then a modem that refuses report mode 2, which the dialog asks for on every read of its page.
+    struct Row
+    {
+        ModemDrill::Fault fault;
+        bool refusesMode2;
+    };
+    std::vector<Row> rows;
+    for (ModemDrill::Fault fault : faults)
+        rows.push_back({fault, false});
+    rows.push_back({ModemDrill::Fault::StalledLine, true});
+    rows.push_back({ModemDrill::Fault::SlowReplies, true});
+    for (const Row& row : rows) {
         ModemDrill run(script);
         if (!run.start(20, &error)) {
             std::fprintf(stderr, "diag-bench-at: %s\n", error.toLocal8Bit().constData());
             return false;
         }
+        if (row.refusesMode2) {
+            for (const char* command : {"AT+CREG=2", "AT+CGREG=2", "AT+CEREG=2"})
+                run.modem().setReply(command, {"ERROR"});
+        }
         run.firstPage();
-        const ModemDrill::Figures figures = run.drive(fault, 2000, 2000);
-        std::printf("%-16s  %16.1f  %6d  %s\n", ModemDrill::name(fault), figures.longestMs, figures.pages,
+        const ModemDrill::Figures figures = run.drive(row.fault, 2000, 2000);
+        const QByteArray name = QByteArray(row.refusesMode2 ? "no mode 2, " : "") + ModemDrill::name(row.fault);
+        std::printf("%-26s  %16.1f  %6d  %s\n", name.constData(), figures.longestMs, figures.pages,
                     figures.longestCall.constData());
     }
     ModemDrill slow(script);

@@ -475,15 +475,21 @@ void AtModem::runSteps(QList<Asking::Wanted>* wanted)
         [&](Asking& a) { extendedSignal(a, &extended); },
         [&](Asking& a) {
             // The dialog's switch would otherwise wait on the modem: read, and switch where needed.
+            // A switch the modem refused is not asked again until the port is opened again.
+            const QByteArray mode = QByteArray::number(kReportModeWithLocation);
             const int code = registration(a, "AT+CREG?", "+CREG", &state);
-            if (code == Success && state.mode != kReportModeWithLocation && !m_modesChosen)
-                ask(a, "AT+CREG=" + QByteArray::number(kReportModeWithLocation));
+            if (code == Success && state.mode != kReportModeWithLocation && !m_modesChosen
+                && !switchRefused("AT+CREG=" + mode))
+                ask(a, "AT+CREG=" + mode);
         },
         [&](Asking& a) {
+            const QByteArray mode = QByteArray::number(kReportModeWithLocation);
             const int code = psRegistration(a, &state);
             if (code == Success && state.mode != kReportModeWithLocation && !m_modesChosen) {
-                ask(a, "AT+CGREG=" + QByteArray::number(kReportModeWithLocation));
-                ask(a, "AT+CEREG=" + QByteArray::number(kReportModeWithLocation));
+                for (const QByteArray& command : {"AT+CGREG=" + mode, "AT+CEREG=" + mode}) {
+                    if (!switchRefused(command))
+                        ask(a, command);
+                }
             }
         },
         [&](Asking& a) { attachState(a, &number); },
@@ -496,8 +502,9 @@ void AtModem::runSteps(QList<Asking::Wanted>* wanted)
             if (operatorReply(a, &op) != Success || op.accessTechnology < KORA_ACT_EUTRAN_5GCN)
                 return;
             const int code = registration(a, "AT+C5GREG?", "+C5GREG", &state);
-            if (code == Success && state.mode != kReportModeWithLocation && !m_modesChosen)
-                ask(a, "AT+C5GREG=" + QByteArray::number(kReportModeWithLocation));
+            const QByteArray command = "AT+C5GREG=" + QByteArray::number(kReportModeWithLocation);
+            if (code == Success && state.mode != kReportModeWithLocation && !m_modesChosen && !switchRefused(command))
+                ask(a, command);
         },
     };
     for (const auto& step : steps) {
@@ -1212,11 +1219,26 @@ int AtModem::reportModeNow(const QByteArray& command, const QByteArray& prefix) 
     return registration.mode;
 }
 
+bool AtModem::switchRefused(const QByteArray& command, AtReply* reply) const
+{
+    AtReply answer;
+    if (knownGone() || !m_reading.find(command, &answer) || !answer.answered() || answer.ok())
+        return false;
+    if (reply)
+        *reply = answer;
+    return true;
+}
+
 int AtModem::setCsRegReport(int nMode)
 {
-    // The reading switched already (it does, for the location fields): nothing to wait for.
+    // The reading switched already (it does, for the location fields): nothing to wait for. Where the
+    // modem refused that switch, its answer is known as well: the dialog asks for the switch on every
+    // read of its page, and asking the modem again would keep the dialog waiting on the port each time.
     if (reportModeNow("AT+CREG?", "+CREG") == nMode)
         return Success;
+    AtReply refused;
+    if (switchRefused("AT+CREG=" + QByteArray::number(nMode), &refused))
+        return failure(refused);
     QList<AtReply> replies;
     if (request({"AT+CREG=" + QByteArray::number(nMode), "AT+CREG?"}, &replies) != Success)
         return NoAnswer;
@@ -1225,8 +1247,13 @@ int AtModem::setCsRegReport(int nMode)
 
 int AtModem::setPsRegReport(int nMode)
 {
-    if (reportModeNow("AT+CGREG?", "+CGREG") == nMode && reportModeNow("AT+CEREG?", "+CEREG") == nMode)
-        return Success;
+    // Each of the two in the mode already, or its switch refused; the answer is the one the switch gives.
+    const QByteArray mode = QByteArray::number(nMode);
+    const bool gprsIn = reportModeNow("AT+CGREG?", "+CGREG") == nMode;
+    const bool epsIn = reportModeNow("AT+CEREG?", "+CEREG") == nMode;
+    AtReply refused;
+    if ((gprsIn || switchRefused("AT+CGREG=" + mode, &refused)) && (epsIn || switchRefused("AT+CEREG=" + mode)))
+        return gprsIn || epsIn ? Success : failure(refused);
     QList<AtReply> replies;
     if (request({"AT+CGREG=" + QByteArray::number(nMode), "AT+CEREG=" + QByteArray::number(nMode), "AT+CGREG?",
                  "AT+CEREG?"},

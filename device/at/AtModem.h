@@ -159,6 +159,8 @@ private:
     // Asks the owner thread to try the port again, without waiting.
     void poke();
     int reportModeNow(const QByteArray& command, const QByteArray& prefix) const;
+    // The modem refused this switch of a report mode since the port was opened (its answer in *reply).
+    bool switchRefused(const QByteArray& command, AtReply* reply = nullptr) const;
 
     // ---- the owner thread ----
     bool ensureOpen(bool now);

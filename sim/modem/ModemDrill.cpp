@@ -40,10 +40,26 @@ std::vector<Call> networkPage()
         {"GetProductType", [] { int v = 0; KORA_DevSrv_GetProductType(&v); }},
         {"GetSignalQuality", [] { SignalQualityInfo v{0, 0}; KORA_NetSrv_GetSignalQuality(&v); }},
         {"IsLteNetwork", [] { HostAnswers_IsLteNetwork(); }},
-        {"GetPSRegState", [] { RegStateInfo v; std::memset(&v, 0, sizeof v); KORA_NetSrv_GetPSRegState(&v); }},
+        // Cell ID: where the modem is not in report mode 2, the dialog switches it and asks again.
+        {"GetPSRegState", [] {
+             RegStateInfo v;
+             std::memset(&v, 0, sizeof v);
+             if (KORA_NetSrv_GetPSRegState(&v) == 0 && v.nReportMode != 2) {
+                 KORA_NetSrv_SetPSRegReport(2);
+                 KORA_NetSrv_GetPSRegState(&v);
+             }
+         }},
         {"GetLteSignalQuality", [] { LteSignalQualityInfo v{0, 0}; KORA_NetSrv_GetLteSignalQuality(&v); }},
         {"GetLteScInfo", [] { LteScInfo v{0, 0, 0}; KORA_NetSrv_GetLteScInfo(&v); }},
-        {"GetCSRegState", [] { RegStateInfo v; std::memset(&v, 0, sizeof v); KORA_NetSrv_GetCSRegState(&v); }},
+        // LAC and cell identity rows, the same way.
+        {"GetCSRegState", [] {
+             RegStateInfo v;
+             std::memset(&v, 0, sizeof v);
+             if (KORA_NetSrv_GetCSRegState(&v) == 0 && v.nReportMode != 2) {
+                 KORA_NetSrv_SetCSRegReport(2);
+                 KORA_NetSrv_GetCSRegState(&v);
+             }
+         }},
         {"GetPSState", [] { int v = 0; KORA_NetSrv_GetPSState(&v); }},
         {"GetIPAddress", [] { char v[255] = {0}; KORA_NetSrv_GetIPAddress("LT4G-M2", "Nordwelle Internet", v, 64); }},
         {"GetDNS", [] { char v[255] = {0}; KORA_NetSrv_GetDNS("LT4G-M2", "Nordwelle Internet", v, 64); }},
