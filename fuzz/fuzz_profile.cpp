@@ -1,13 +1,16 @@
 // Fuzz target: arbitrary bytes as the simulated device's profile, checked as a file and then answered
-// to every getter of the device information service (the device type and LTE test included).
+// to every getter of the device information service (the device type and LTE test included, and the
+// radio values of the library's own functions, whose tables the report must read back whole).
 #include "FuzzEnvironment.h"
 
 #include "DiagnosticsConfigParse.h"
+#include "DiagnosticsRadioText.h"
 #include "DiagnosticsUILogic.h"
 #include "DeviceProfile.h"
 #include "HostCore.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QPointer>
 
 #include <cstddef>
@@ -91,7 +94,24 @@ const NamedGetter kGetters[] = {
     {"GetMeid", &DiagnosticsUILogic::GetMeid},
     {"GetVoltage", &DiagnosticsUILogic::GetVoltage},
     {"GetPrlVersion", &DiagnosticsUILogic::GetPrlVersion},
+    {"GetAccessTechnology", &DiagnosticsUILogic::GetAccessTechnology},
+    {"GetLteSinr", &DiagnosticsUILogic::GetLteSinr},
+    {"GetNrRsrp", &DiagnosticsUILogic::GetNrRsrp},
+    {"GetNrRsrq", &DiagnosticsUILogic::GetNrRsrq},
+    {"GetNrSinr", &DiagnosticsUILogic::GetNrSinr},
 };
+
+// A carriers or cells table the dialog shows must come back as one record a line in the report for
+// scripts; a table it cannot read would leave them only the text.
+void checkTable(const char* name, const QString& answer)
+{
+    if (!answer.startsWith(QLatin1Char('\n')))
+        return;
+    QJsonArray cells;
+    if (!DiagnosticsRadioText::readTable(answer, &cells) || cells.size() != answer.count(QLatin1Char('\n')) - 1)
+        FuzzEnvironment::fail(qPrintable(QStringLiteral("the report cannot read back the table of %1:%2")
+                                             .arg(QLatin1String(name), answer)));
+}
 
 bool g_showAnswers = false;
 
@@ -114,6 +134,12 @@ void askEveryGetter(DiagnosticsUILogic* logic)
 {
     for (const NamedGetter& entry : kGetters)
         show(entry.name, (logic->*entry.getter)());
+    for (const NamedGetter& table : {NamedGetter{"GetCarriers", &DiagnosticsUILogic::GetCarriers},
+                                     NamedGetter{"GetNeighbourCells", &DiagnosticsUILogic::GetNeighbourCells}}) {
+        const QString answer = (logic->*table.getter)();
+        show(table.name, answer);
+        checkTable(table.name, answer);
+    }
     show("GetMessageCount(1)", logic->GetMessageCount(1));
     show("GetMessageCount(2)", logic->GetMessageCount(2));
     show("isLTENetwork", logic->isLTENetwork());

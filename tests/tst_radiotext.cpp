@@ -1,9 +1,13 @@
 // Text of the radio values: levels and their units, access technology keys, and the cell tables a
-// device's list becomes (bounded by the record, whatever count or text the device sends).
+// device's list becomes (bounded by the record, whatever count or text the device sends), read back
+// whole as the report's records.
 #include "DiagnosticsRadioText.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtTest>
 
+#include <climits>
 #include <cstring>
 
 namespace
@@ -54,6 +58,8 @@ private slots:
     void accessTechnology();
     void cellTable_data();
     void cellTable();
+    void tableReadsBack_data();
+    void tableReadsBack();
 };
 
 void tst_RadioText::level_data()
@@ -162,6 +168,44 @@ void tst_RadioText::cellTable()
     QFETCH(bool, serving);
     QFETCH(QString, text);
     QCOMPARE(DiagnosticsRadioText::cellTable(list, serving), text);
+}
+
+void tst_RadioText::tableReadsBack_data()
+{
+    QTest::addColumn<RadioCellList>("list");
+    QTest::addColumn<bool>("serving");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QJsonValue>("first"); // the first cell's member; undefined: absent
+
+    const RadioCellList nsa = nsaList();
+    QTest::newRow("carriers") << nsa << true << 2 << "rsrq" << QJsonValue(-10);
+    QTest::newRow("neighbours") << nsa << false << 2 << "bandwidthMHz" << QJsonValue(QJsonValue::Undefined);
+    // Whatever numbers a device sends, the table shows them and the report reads them back.
+    RadioCellList extreme;
+    std::memset(&extreme, 0, sizeof extreme);
+    extreme.nCount = 2;
+    extreme.cells[0] = cell(KORA_CELL_PRIMARY, 99, INT_MAX, -5, 50, INT_MIN + 1, N + 1, INT_MAX, -1, "??");
+    extreme.cells[1] = cell(KORA_CELL_SECONDARY, KORA_ACT_NGRAN, -1, INT_MAX, INT_MAX, -1, 0, -1, N, "");
+    QTest::newRow("extreme levels") << extreme << true << 2 << "rsrp" << QJsonValue(-214748364.7);
+    QTest::newRow("a negative channel") << extreme << true << 2 << "channel" << QJsonValue(-5);
+    QTest::newRow("a bandwidth under 0.1 MHz") << extreme << true << 2 << "bandwidthMHz" << QJsonValue(0);
+    QTest::newRow("a technology not known") << extreme << true << 2 << "technology" << QJsonValue(QJsonValue::Undefined);
+}
+
+void tst_RadioText::tableReadsBack()
+{
+    QFETCH(RadioCellList, list);
+    QFETCH(bool, serving);
+    QFETCH(int, cells);
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, first);
+
+    const QString table = DiagnosticsRadioText::cellTable(list, serving);
+    QJsonArray read;
+    QVERIFY2(DiagnosticsRadioText::readTable(table, &read), qPrintable(table));
+    QCOMPARE(read.size(), cells);
+    QCOMPARE(read.first().toObject().value(member), first);
 }
 
 QTEST_APPLESS_MAIN(tst_RadioText)

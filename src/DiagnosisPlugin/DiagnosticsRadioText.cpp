@@ -230,15 +230,20 @@ QJsonValue fieldValue(const QString& member, const QString& field)
     // "B3" and "n78": the band's number, the technology says which.
     if (member == QLatin1String("band") && (digits.startsWith(QLatin1Char('B')) || digits.startsWith(QLatin1Char('n'))))
         digits.remove(0, 1);
-    // Band, channel and PCI whole and not negative; levels and MHz whole or in tenths, as written.
+    // Band, channel and PCI whole; levels and MHz whole or in tenths: any number the table can show,
+    // the device's as it gave it.
     const bool whole = member == QLatin1String("band") || member == QLatin1String("channel") || member == QLatin1String("pci");
-    static const QRegularExpression wholeShape(QStringLiteral("^[0-9]{1,9}$"));
-    static const QRegularExpression levelShape(QStringLiteral("^-?[0-9]{1,6}(\\.[0-9])?$"));
+    static const QRegularExpression wholeShape(QStringLiteral("^-?[0-9]{1,10}$"));
+    static const QRegularExpression levelShape(QStringLiteral("^-?[0-9]{1,9}(\\.[0-9])?$"));
     if (!(whole ? wholeShape : levelShape).match(digits).hasMatch())
         return QJsonValue(QJsonValue::Undefined);
-    if (digits.contains(QLatin1Char('.')))
-        return digits.toDouble();
-    return digits.toInt();
+    bool ok = false;
+    if (digits.contains(QLatin1Char('.'))) {
+        const double number = digits.toDouble(&ok);
+        return ok ? QJsonValue(number) : QJsonValue(QJsonValue::Undefined);
+    }
+    const int number = digits.toInt(&ok);
+    return ok ? QJsonValue(number) : QJsonValue(QJsonValue::Undefined);
 }
 } // namespace
 
