@@ -159,14 +159,21 @@ QByteArray tst_MmExport::settingsSeenByOthers() const
 void tst_MmExport::leavesModemManagerAsItWas_data()
 {
     QTest::addColumn<QString>("otherClientsRate"); // set before the run; empty: none
+    QTest::addColumn<QString>("modem");
+    QTest::addColumn<int>("status");
 
-    QTest::newRow("no refresh rate set") << QString();
-    QTest::newRow("another client's rate of 5 s") << QStringLiteral("5");
+    QTest::newRow("no refresh rate set") << QString() << "mm" << 0;
+    QTest::newRow("another client's rate of 5 s") << QStringLiteral("5") << "mm" << 0;
+    // The run ends as soon as the modem is found missing, while its set-up of the modem it did find
+    // may still be on its way; it has no business with that modem at all.
+    QTest::newRow("a modem number ModemManager does not have") << QString() << "mm:7" << 2;
 }
 
 void tst_MmExport::leavesModemManagerAsItWas()
 {
     QFETCH(QString, otherClientsRate);
+    QFETCH(QString, modem);
+    QFETCH(int, status);
     int code = 0;
     m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"),
                   QStringLiteral("--signal-setup=") + (otherClientsRate.isEmpty() ? QStringLiteral("0") : otherClientsRate)},
@@ -175,8 +182,8 @@ void tst_MmExport::leavesModemManagerAsItWas()
     const QByteArray before = settingsSeenByOthers();
     QVERIFY(before.contains("refresh rate"));
     QTemporaryDir work;
-    const Run run = runExport(QStringLiteral("mm"), true, work.filePath(QStringLiteral("export.txt")));
-    QVERIFY2(run.status == 0, run.errors.constData());
+    const Run run = runExport(modem, true, work.filePath(QStringLiteral("export.txt")));
+    QVERIFY2(run.status == status, run.errors.constData());
     // No signal rate of ours left behind, no other client's overwritten, no location broadcast.
     QCOMPARE(QString::fromUtf8(settingsSeenByOthers()), QString::fromUtf8(before));
 }

@@ -219,7 +219,7 @@ MmModem::MmModem(const QByteArray& setting)
     if (!bus.isEmpty() && bus != "session" && bus != "system")
         sayOnce(QStringLiteral("DIAG_MM_BUS=%1 is neither session nor system: asking on the system bus")
                     .arg(QString::fromLocal8Bit(bus)));
-    m_store = std::make_unique<MmObjectStore>(m_bus, [this] { onReadingChanged(); });
+    m_store = std::make_unique<MmObjectStore>(m_bus, m_wantedPath, [this] { onReadingChanged(); });
     m_store->start();
     const bool read = m_store->waitForFirstReading(kFirstReadingMs);
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -73,8 +73,9 @@ Running& running()
 
 } // namespace
 
-MmObjectStore::MmObjectStore(QDBusConnection::BusType bus, std::function<void()> changed)
+MmObjectStore::MmObjectStore(QDBusConnection::BusType bus, const QString& wantedModem, std::function<void()> changed)
     : m_busType(bus)
+    , m_wantedModem(wantedModem)
     , m_changed(std::move(changed))
     , m_bus(QString())
 {
@@ -345,8 +346,11 @@ void MmObjectStore::readLinked(const QString& modemPath)
 
 void MmObjectStore::setUpReadings(const QString& modemPath)
 {
+    // Another modem than the one asked for is none of the library's business: a run that ends at
+    // once because the wanted one is missing must not leave that other one set up.
     const MmInterfaces modem = m_work.value(modemPath);
-    if (m_setUp.contains(modemPath) || modem.value(kModem).value(QStringLiteral("State")).toInt() < kStateEnabled)
+    if ((!m_wantedModem.isEmpty() && modemPath != m_wantedModem) || m_setUp.contains(modemPath)
+        || modem.value(kModem).value(QStringLiteral("State")).toInt() < kStateEnabled)
         return;
     m_setUp.insert(modemPath);
     if (modem.contains(kLocation))

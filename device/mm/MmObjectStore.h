@@ -37,8 +37,9 @@ public:
         QHash<QString, QString> refused;
     };
 
-    // changed: called on the store's thread after every change of the reading.
-    MmObjectStore(QDBusConnection::BusType bus, std::function<void()> changed);
+    // changed: called on the store's thread after every change of the reading. wantedModem: the one
+    // modem path whose readings are set up (signal rate, location, cells); empty: every modem's.
+    MmObjectStore(QDBusConnection::BusType bus, const QString& wantedModem, std::function<void()> changed);
     ~MmObjectStore() override;
 
     // Starts the thread; the first reading follows on it.
@@ -91,6 +92,7 @@ private:
     void publish();
 
     const QDBusConnection::BusType m_busType;
+    const QString m_wantedModem;
     const std::function<void()> m_changed;
     QThread m_thread;
     QDBusConnection m_bus;
