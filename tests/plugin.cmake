@@ -57,3 +57,8 @@ diag_add_test(tst_signalhistory
 diag_add_test(tst_radiotext
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_radiotext.cpp
     LIBS diagplugin_objects)
+
+# The plugin's log lines: leading conversions filled in, the rest printf style, whatever the texts hold.
+diag_add_test(tst_diagnosticslog
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_diagnosticslog.cpp
+    LIBS diagplugin_objects)

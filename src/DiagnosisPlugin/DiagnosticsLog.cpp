@@ -8,7 +8,7 @@
 
 #include <atomic>
 #include <cstdarg>
-#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/time.h>
 
@@ -50,24 +50,81 @@ QByteArray fillLeading(const char* format, const QByteArray* values, int count)
 
 // The local time as "hh:mm:ss:zzz". localtime_r reads the zone file once per process, where
 // QTime::currentTime re-reads it for every line; the text is the same.
-QByteArray currentTimeText()
+struct TimeText
 {
+    char text[13];
+};
+
+void putDigits(char* at, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        at[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
+TimeText currentTimeText()
+{
+    TimeText time = {"00:00:00:000"};
     timeval now;
     gettimeofday(&now, nullptr);
     const time_t seconds = now.tv_sec;
     tm local;
     if (!localtime_r(&seconds, &local))
-        return QByteArray("00:00:00:000");
-    // Room for any int, so that no compiler sees a possible cut; the fields need 12 bytes.
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                  int(now.tv_usec / 1000));
-    return QByteArray(text);
+        return time;
+    // Digits set in place: a printf pass for four numbers cost as much as the rest of the line.
+    putDigits(time.text, local.tm_hour, 2);
+    putDigits(time.text + 3, local.tm_min, 2);
+    putDigits(time.text + 6, local.tm_sec, 2);
+    putDigits(time.text + 9, int(now.tv_usec / 1000), 3);
+    return time;
 }
 
 void emitLine(const QByteArray& format, va_list args)
 {
     const QString line = QString::vasprintf(format.constData(), args);
+    qDebug("%s", line.toLocal8Bit().constData());
+}
+
+bool plainAscii(const char* begin, const char* end)
+{
+    for (const char* c = begin; c < end; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80 || *c == '%')
+            return false;
+    }
+    return true;
+}
+
+// The line of format with its first "%s" conversions replaced by values, the rest printf style. Most
+// lines are the leading values and plain text: they are put together directly, without the rounds of
+// escaping, replacing and reading back the values. Anything else takes the general path, so that every
+// line comes out exactly as that path makes it.
+void writeLine(const char* format, const char* const* values, int count, va_list args)
+{
+    QByteArray head;
+    head.reserve(160);
+    const char* rest = format;
+    bool direct = true;
+    for (int i = 0; i < count && direct; ++i) {
+        const char* at = std::strstr(rest, "%s");
+        if (!at)
+            break;
+        const char* value = values[i];
+        const char* valueEnd = value + std::strlen(value);
+        direct = plainAscii(rest, at) && plainAscii(value, valueEnd);
+        head.append(rest, int(at - rest));
+        head.append(value, int(valueEnd - value));
+        rest = at + 2;
+    }
+    if (!direct) {
+        QByteArray escapedValues[3];
+        for (int i = 0; i < count; ++i)
+            escapedValues[i] = escaped(values[i]);
+        emitLine(fillLeading(format, escapedValues, count), args);
+        return;
+    }
+    QString line = QString::fromLatin1(head);
+    line += std::strchr(rest, '%') ? QString::vasprintf(rest, args) : QString::fromUtf8(rest);
     qDebug("%s", line.toLocal8Bit().constData());
 }
 }
@@ -76,11 +133,11 @@ void DiagnosticsLog::write(const char* sourcePath, const char* function, const c
 {
     if (quietHere())
         return;
-    const QByteArray values[3] = {currentTimeText(),
-                                  escaped(sourcePath), escaped(function)};
+    const TimeText time = currentTimeText();
+    const char* const values[3] = {time.text, sourcePath ? sourcePath : "", function ? function : ""};
     va_list args;
     va_start(args, format);
-    emitLine(fillLeading(format, values, 3), args);
+    writeLine(format, values, 3, args);
     va_end(args);
 }
 
@@ -88,10 +145,10 @@ void DiagnosticsLog::writeUntimed(const char* sourcePath, const char* function, 
 {
     if (quietHere())
         return;
-    const QByteArray values[2] = {escaped(sourcePath), escaped(function)};
+    const char* const values[2] = {sourcePath ? sourcePath : "", function ? function : ""};
     va_list args;
     va_start(args, format);
-    emitLine(fillLeading(format, values, 2), args);
+    writeLine(format, values, 2, args);
     va_end(args);
 }
 
