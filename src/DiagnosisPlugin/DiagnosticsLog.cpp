@@ -2,6 +2,7 @@
 #include "DiagnosticsLog.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <QThread>
 #include <QtDebug>
@@ -63,19 +64,46 @@ void putDigits(char* at, int value, int digits)
     }
 }
 
+// The clock's fields of the second last asked for: lines come many to a second, and the same second
+// always gives the same local time (the zone is read once per process either way).
+struct SecondFields
+{
+    time_t seconds = -1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+bool localFields(time_t seconds, SecondFields* fields)
+{
+    static QBasicMutex lock;
+    static SecondFields last;
+    QMutexLocker locker(&lock);
+    if (last.seconds != seconds) {
+        tm local;
+        if (!localtime_r(&seconds, &local))
+            return false;
+        last.seconds = seconds;
+        last.hour = local.tm_hour;
+        last.minute = local.tm_min;
+        last.second = local.tm_sec;
+    }
+    *fields = last;
+    return true;
+}
+
 TimeText currentTimeText()
 {
     TimeText time = {"00:00:00:000"};
     timeval now;
     gettimeofday(&now, nullptr);
-    const time_t seconds = now.tv_sec;
-    tm local;
-    if (!localtime_r(&seconds, &local))
+    SecondFields fields;
+    if (!localFields(now.tv_sec, &fields))
         return time;
     // Digits set in place: a printf pass for four numbers cost as much as the rest of the line.
-    putDigits(time.text, local.tm_hour, 2);
-    putDigits(time.text + 3, local.tm_min, 2);
-    putDigits(time.text + 6, local.tm_sec, 2);
+    putDigits(time.text, fields.hour, 2);
+    putDigits(time.text + 3, fields.minute, 2);
+    putDigits(time.text + 6, fields.second, 2);
     putDigits(time.text + 9, int(now.tv_usec / 1000), 3);
     return time;
 }
@@ -121,6 +149,13 @@ void writeLine(const char* format, const char* const* values, int count, va_list
         for (int i = 0; i < count; ++i)
             escapedValues[i] = escaped(values[i]);
         emitLine(fillLeading(format, escapedValues, count), args);
+        return;
+    }
+    const char* restEnd = rest + std::strlen(rest);
+    if (plainAscii(rest, restEnd)) {
+        // ASCII reads the same in every local encoding: the bytes are the line.
+        head.append(rest, int(restEnd - rest));
+        qDebug("%s", head.constData());
         return;
     }
     QString line = QString::fromLatin1(head);
