@@ -1,7 +1,9 @@
 // diag-history-picture: a picture of the History page as a person sees it after a while: the plugin's
 // live dialog on the example LTE device, which a second thread walks through a changing signal, a cell
-// change, a time on WCDMA, a level the device could not give, and back to LTE.
-//   diag-history-picture FILE.png [--seconds N] [--lang en|ar|de] [--dark]
+// change, a time on WCDMA, a level the device could not give, and back to LTE. With --nr the example
+// 5G device instead, whose NR carrier (and its levels) goes away for a while: dual connectivity, LTE
+// alone, dual connectivity again.
+//   diag-history-picture FILE.png [--seconds N] [--lang en|ar|de] [--dark] [--nr]
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -59,6 +61,29 @@ QJsonObject deviceAt(QJsonObject device, double share)
     return device;
 }
 
+// The 5G example: the LTE anchor's levels wander, the NR carrier's with them until it goes away.
+QJsonObject nrDeviceAt(QJsonObject device, double share)
+{
+    const double wave = std::sin(share * 19.0) * 3.0 + std::sin(share * 53.0) * 1.5;
+    const bool lteOnly = share > 0.5 && share < 0.72;
+    device.insert(QStringLiteral("NetSrv_GetRowRSSI"),
+                  QJsonObject{{"ret", 0}, {"sRSSI", int(std::lround(24 - 6 * share + wave))}, {"sQuality", 99}});
+    device.insert(QStringLiteral("NetSrv_GetLteSignalQuality"),
+                  QJsonObject{{"ret", 0}, {"sRSRP", int(std::lround(-90 - 12 * share + 2 * wave))},
+                              {"sRSRQ", int(std::lround(-9 - 3 * share + wave / 2))}});
+    QJsonObject radio{{"ret", 0}, {"nLteSinr", int(std::lround(10 * (14 - 6 * share + wave)))}};
+    if (!lteOnly) {
+        radio.insert(QStringLiteral("nNrRsrp"), int(std::lround(10 * (-86 - 16 * share - 2 * wave))));
+        radio.insert(QStringLiteral("nNrRsrq"), int(std::lround(10 * (-11 - 2 * share + wave / 2))));
+        radio.insert(QStringLiteral("nNrSinr"), int(std::lround(10 * (18 - 8 * share + wave))));
+    }
+    device.insert(QStringLiteral("NetSrv_GetRadioSignal"), radio);
+    device.insert(QStringLiteral("NetSrv_GetAccessTechnology"),
+                  QJsonObject{{"ret", 0}, {"nAcT", lteOnly ? 7 : 13}});
+    device.insert(QStringLiteral("StatusBar"), statusBar(lteOnly ? "LTE" : "5G NSA", true));
+    return device;
+}
+
 QPalette darkPalette()
 {
     QPalette palette;
@@ -83,6 +108,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList arguments = app.arguments();
     const bool dark = arguments.removeAll(QStringLiteral("--dark")) > 0;
+    const bool nr = arguments.removeAll(QStringLiteral("--nr")) > 0;
     int seconds = 60;
     QString lang = QStringLiteral("en");
     for (int i = 2; i + 1 < arguments.size(); i += 2) {
@@ -92,7 +118,7 @@ int main(int argc, char** argv)
             lang = arguments.at(i + 1);
     }
     if (arguments.size() < 2 || !arguments.at(1).endsWith(QLatin1String(".png"))) {
-        std::fprintf(stderr, "usage: diag-history-picture FILE.png [--seconds N] [--lang en|ar|de] [--dark]\n");
+        std::fprintf(stderr, "usage: diag-history-picture FILE.png [--seconds N] [--lang en|ar|de] [--dark] [--nr]\n");
         return 2;
     }
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -110,8 +136,9 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     const QString problem = LiveSession::usePeriod(work.filePath(QStringLiteral("plugin")), kPeriodMs);
     const QString profile = work.filePath(QStringLiteral("device.json"));
-    const QJsonObject device = LiveSession::exampleDevice();
-    if (!problem.isEmpty() || !LiveSession::writeProfile(profile, deviceAt(device, 0))) {
+    const QJsonObject device = LiveSession::exampleDevice(nr ? "nr" : "lte");
+    const auto at = nr ? nrDeviceAt : deviceAt;
+    if (!problem.isEmpty() || !LiveSession::writeProfile(profile, at(device, 0))) {
         std::fprintf(stderr, "diag-history-picture: %s\n", qPrintable(problem));
         return 1;
     }
@@ -122,7 +149,7 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         while (running) {
             const double share = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / seconds;
-            LiveSession::writeProfile(profile, deviceAt(device, std::min(share, 1.0)));
+            LiveSession::writeProfile(profile, at(device, std::min(share, 1.0)));
             std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodMs));
         }
     });

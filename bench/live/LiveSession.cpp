@@ -28,9 +28,9 @@ QString LiveSession::usePeriod(const QString& folder, int periodMs)
     return QString();
 }
 
-QJsonObject LiveSession::exampleDevice()
+QJsonObject LiveSession::exampleDevice(const char* name)
 {
-    QFile file(QStringLiteral(DIAG_LIVE_EXAMPLES "/lte.json"));
+    QFile file(QStringLiteral(DIAG_LIVE_EXAMPLES "/") + QLatin1String(name) + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly))
         return QJsonObject();
     return QJsonDocument::fromJson(file.readAll()).object();

@@ -17,8 +17,8 @@ namespace LiveSession
 // Writes the shipped configuration with LiveUpdateMs set to periodMs below folder and points
 // DIAG_PLUGIN_LIBRARY_PATH at it; an empty text, or the reason it could not.
 QString usePeriod(const QString& folder, int periodMs);
-// The example LTE device as a JSON object, to change and write.
-QJsonObject exampleDevice();
+// An example device (examples/devices/NAME.json) as a JSON object, to change and write.
+QJsonObject exampleDevice(const char* name = "lte");
 // Writes the profile whole under a new name and renames it over path, so a reader never sees half of
 // it; safe from any thread.
 bool writeProfile(const QString& path, const QJsonObject& profile);
