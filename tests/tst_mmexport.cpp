@@ -60,6 +60,7 @@ private slots:
     void leavesModemManagerAsItWas();
     void badSelection_data();
     void badSelection();
+    void disabledModemSaysSo();
     void frozenModemManager();
     void withoutModemManager();
 
@@ -218,6 +219,25 @@ void tst_MmExport::badSelection()
     QCOMPARE(run.status, 2);
     QCOMPARE(lines(run.errors), QList<QByteArray>{said});
     QVERIFY(!QFile::exists(out));
+}
+
+void tst_MmExport::disabledModemSaysSo()
+{
+    int code = 0;
+    m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("-d")}, &code);
+    QCOMPARE(code, 0);
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("export.txt"));
+    const Run run = runExport(QStringLiteral("mm"), true, out);
+    QString error;
+    QVERIFY2(m_bed->enableModem(&error), qPrintable(error));
+    QVERIFY2(run.status == 0, run.errors.constData());
+    // Unknown for a reason a person can change: said once, with what changes it.
+    QCOMPARE(lines(run.errors), QList<QByteArray>{"device library: modem 0 (LT4G-M2) is disabled: its network, signal "
+                                                  "and cell values stay Unknown until it is enabled (mmcli -m 0 -e)"});
+    const QList<QByteArray> report = HostExport::readAll(out).split('\n');
+    for (const char* row : {"Signal strength Unknown", "RSSI Unknown", "Cell ID Unknown", "LAC code Unknown"})
+        QVERIFY2(report.contains(row), row);
 }
 
 void tst_MmExport::frozenModemManager()

@@ -125,6 +125,8 @@ public:
 
     const MmObjectStore::Reading& reading() const { return m_reading; }
     bool present() const { return !m_path.isEmpty(); }
+    // The number mmcli -L shows.
+    int listedNumber() const { return modemNumber(m_path); }
     bool has(const QString& interface) const { return object(m_path).contains(interface); }
     QVariant get(const QString& interface, const QString& name) const
     {
@@ -187,14 +189,18 @@ public:
     // otherTechnology when the value belongs to a technology the modem is not on.
     int missingSignalBecause(bool otherTechnology) const
     {
-        const int state = get(kModem, QStringLiteral("State")).toInt();
-        if (state == kStateDisabled || state == kStateDisabling)
+        if (disabled())
             return KORA_REASON_MODEM_DISABLED;
         if (otherTechnology)
             return KORA_REASON_OTHER_TECHNOLOGY;
         return m_reading.refused.contains(kSignal) ? KORA_REASON_NOT_AUTHORISED : KORA_REASON_NO_ANSWER;
     }
     unsigned technologies() const { return number(kModem, QStringLiteral("AccessTechnologies")); }
+    bool disabled() const
+    {
+        const int state = get(kModem, QStringLiteral("State")).toInt();
+        return state == kStateDisabled || state == kStateDisabling;
+    }
 
     bool measuring() const
     {
@@ -293,6 +299,11 @@ void MmModem::onReadingChanged()
                                        : QStringLiteral("ModemManager has no modem %1; %2")
                                              .arg(m_wantedPath.mid(kModemPrefix.size()))
                                              .arg(modemList(now.reading())));
+    else if (now.disabled())
+        sayOnce(QStringLiteral("modem %1 (%2) is disabled: its network, signal and cell values stay Unknown until it "
+                               "is enabled (mmcli -m %1 -e)")
+                    .arg(now.listedNumber())
+                    .arg(now.text(kModem, QStringLiteral("Model"))));
     else if (!now.reading().refused.isEmpty())
         sayRefusal(now.reading().refused);
     else
