@@ -95,3 +95,21 @@ QByteArray DeviceText::clean(const QByteArray& text)
     }
     return result;
 }
+
+int DeviceText::fittingLength(const QByteArray& text, int size)
+{
+    if (size <= 0)
+        return 0;
+    if (text.size() <= size)
+        return int(text.size());
+    // Back from the cut to the start of the character it falls in; a lead byte there whose sequence
+    // needs the bytes past the cut goes too.
+    int start = size;
+    while (start > 0 && size - start < 3 && isContinuation(text.at(start)))
+        --start;
+    if (start == size)
+        return size;
+    const auto lead = static_cast<unsigned char>(text.at(start));
+    const int needed = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    return start + needed > size && start + needed <= text.size() ? start : size;
+}

@@ -22,6 +22,11 @@ QString clean(const QString& text);
 // spaces, the embeddings, overrides and isolates are removed. Every other byte stays as it is (a modem
 // may answer in another character set) and nothing is cut: the library's buffers bound these texts.
 QByteArray clean(const QByteArray& text);
+
+// How many bytes of the text fill a library buffer of size bytes: all that fit, less a UTF-8
+// character that the buffer's end would cut in two (the plugin reads a text with half a character as
+// 8-bit text, every other character of it garbled). Other bytes are cut where the buffer ends.
+int fittingLength(const QByteArray& text, int size);
 }
 
 #endif

@@ -121,6 +121,9 @@ void tst_AtExport::exportMatchesGolden_data()
                                                      << fixture("nr-nsa-network.json") << fixture("nr-nsa-network.txt") << 0;
     QTest::newRow("--modem, NR standalone") << true << QString() << QStringList() << fixture("nr-sa-network.json")
                                             << fixture("nr-sa-network.txt") << 0;
+    // Names beyond ASCII read on screen and in the file as the modem gave them.
+    QTest::newRow("--modem, names in UTF-8") << true << QString() << QStringList() << fixture("utf8-names.json")
+                                             << fixture("utf8-names.txt") << 0;
     QTest::newRow("port missing") << false << QStringLiteral("/nonexistent/ttyUSB2") << QStringList() << QString()
                                   << fixture("missing-modem.txt") << 0;
     QTest::newRow("slow modem, answers keep the watchdog away") << true << QString() << QStringList() << QString()

@@ -678,6 +678,16 @@ void tst_AtParse::textAtBufferEdge_data()
     QTest::newRow("one short of the size") << QByteArray("abcdefg") << QByteArray("abcdefg\0", 8);
     QTest::newRow("exactly the size: no NUL") << QByteArray("abcdefgh") << QByteArray("abcdefgh");
     QTest::newRow("longer: cut, no NUL") << QByteArray("abcdefghij") << QByteArray("abcdefgh");
+    // A character the buffer's end would cut in two stays out whole: half of one makes the plugin
+    // read the whole text as 8-bit text.
+    QTest::newRow("two-byte character across the end") << QByteArray("abcdefg\xc3\xb3") << QByteArray("abcdefg\0", 8);
+    QTest::newRow("three-byte character across the end")
+        << QByteArray("abcdef\xe2\x82\xac") << QByteArray("abcdef\0#", 8);
+    QTest::newRow("four-byte character across the end")
+        << QByteArray("abcde\xf0\x9f\x93\xb6") << QByteArray("abcde\0##", 8);
+    QTest::newRow("character ending at the end") << QByteArray("abcdef\xc3\xb3xy") << QByteArray("abcdef\xc3\xb3");
+    QTest::newRow("8-bit bytes cut where the buffer ends")
+        << QByteArray("abcdefg\xa9\xa9\xa9") << QByteArray("abcdefg\xa9");
 }
 
 void tst_AtParse::textAtBufferEdge()

@@ -263,6 +263,10 @@ private slots:
     void boundedTexts_data();
     void boundedTexts();
     void boundedTextInLog();
+    void textEncodings_data();
+    void textEncodings();
+    void deviceNameHandedBackAsWritten_data();
+    void deviceNameHandedBackAsWritten();
     void logLines_data();
     void logLines();
 };
@@ -1262,6 +1266,74 @@ void tst_UILogic::boundedTextInLog()
              QStringList({line("GetIMEI", "called"), tracedLine("=======>", "GetIMEI", "CallingKORA_DevSrv_GetImeiInfo: "),
                           tracedLine("<=======", "GetIMEI", "KORA_DevSrv_GetImeiInfo returned: ") + imei + ", 0:",
                           line("GetIMEI", "Calling KORA_DevSrv_GetImeiInfo success: ") + imei + ", 0:"}));
+}
+
+// What a modem or ModemManager says in UTF-8 reads as said; every other text, the host library's 8-bit
+// text and a faulty device's bytes among them, reads byte for byte as Latin-1 as before, never half and half.
+void tst_UILogic::textEncodings_data()
+{
+    addValueColumns();
+    auto firmware = [](const QByteArray& bytes) {
+        return QJsonObject{{"DevSrv_GetFirmwareVersion", answer(0, {{"szFirmwareVersion", hex(bytes)}})}};
+    };
+    auto latin1 = [](const QByteArray& bytes) { return QString::fromLatin1(bytes); };
+
+    QTest::newRow("ASCII") << "GetFirmwareVersion" << firmware("V1.0 %s") << "V1.0 %s";
+    QTest::newRow("UTF-8 Latin letters") << "GetFirmwareVersion" << firmware("Telef\xc3\xb3nica")
+                                         << QStringLiteral("Telef\u00f3nica");
+    QTest::newRow("UTF-8 Arabic") << "GetFirmwareVersion"
+                                  << firmware("\xd8\xa7\xd8\xaa\xd8\xb5\xd8\xa7\xd9\x84\xd8\xa7\xd8\xaa")
+                                  << QStringLiteral("\u0627\u062a\u0635\u0627\u0644\u0627\u062a");
+    QTest::newRow("UTF-8 beyond the BMP") << "GetFirmwareVersion" << firmware("5G \xf0\x9f\x93\xb6")
+                                          << QStringLiteral("5G \U0001f4f6");
+    QTest::newRow("UTF-8 byte order mark kept") << "GetFirmwareVersion" << firmware("\xef\xbb\xbfV2")
+                                                << QStringLiteral("\ufeffV2");
+    QTest::newRow("Latin-1 letter") << "GetFirmwareVersion" << firmware("Telef\xf3nica")
+                                    << QStringLiteral("Telef\u00f3nica");
+    QTest::newRow("overlong slash") << "GetFirmwareVersion" << firmware("a\xc0\xaf" "b") << latin1("a\xc0\xaf" "b");
+    QTest::newRow("encoded surrogate") << "GetFirmwareVersion" << firmware("\xed\xa0\x80") << latin1("\xed\xa0\x80");
+    QTest::newRow("past U+10FFFF") << "GetFirmwareVersion" << firmware("\xf4\x90\x80\x80")
+                                   << latin1("\xf4\x90\x80\x80");
+    QTest::newRow("sequence cut by the end") << "GetFirmwareVersion" << firmware("ab\xe2\x82") << latin1("ab\xe2\x82");
+    QTest::newRow("valid and invalid mixed") << "GetFirmwareVersion" << firmware("\xc3\xb3\xff\xe2\x82\xa1")
+                                             << latin1("\xc3\xb3\xff\xe2\x82\xa1");
+    // The hostile device's texts: every one holds bytes that UTF-8 cannot, and keeps its old reading.
+    const QByteArray hostile = QByteArray::fromHex("2573256E2564FF80C328E282A1FE7F01225C");
+    QTest::newRow("hostile bytes") << "GetFirmwareVersion" << firmware(hostile) << latin1(hostile);
+    // A plain text of a profile is written as UTF-8, as the real backends write theirs.
+    QTest::newRow("plain profile text")
+        << "GetDeviceName" << QJsonObject{{"DevSrv_GetDeviceName", answer(0, {{"text", QStringLiteral("M\u00f3dem")}})}}
+        << QStringLiteral("M\u00f3dem");
+    QTest::newRow("IMSI buffer full, cut inside a character")
+        << "GetIMSINumber" << QJsonObject{{"DevSrv_GetImsiInfo", answer(0, {{"text", hex(QByteArray(23, 'x') + "\xc3\xb3")}})}}
+        << latin1(QByteArray(23, 'x') + "\xc3");
+}
+
+void tst_UILogic::textEncodings()
+{
+    checkValue();
+}
+
+// The address queries get the device name's own bytes back, however its text was read.
+void tst_UILogic::deviceNameHandedBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("Latin-1") << QByteArray("Modem\xfc");
+    QTest::newRow("UTF-8") << QByteArray("M\xc3\xb3" "dem \xd9\x85");
+    QTest::newRow("invalid UTF-8") << QByteArray("\xc3\x28\xff");
+}
+
+void tst_UILogic::deviceNameHandedBackAsWritten()
+{
+    QFETCH(QByteArray, name);
+    useProfile(QJsonObject{{"DevSrv_GetDeviceName", answer(0, {{"text", hex(name)}})},
+                           {"NetSrv_GetIPAddress", answer(0, {{"text", "10.0.0.7"}})}});
+    ServiceRef logic;
+    QVERIFY(!logic->GetDeviceName().isEmpty());
+    QCOMPARE(logic->GetIPAddress(), QStringLiteral("10.0.0.7"));
+    // The trace shows each byte the library received as the character of that number.
+    QCOMPARE(trace(QStringLiteral("NetSrv_")),
+             QStringList({QStringLiteral("NetSrv_GetIPAddress \"%1\" \"\" 64 -> 0").arg(QString::fromLatin1(name))}));
 }
 
 // ---- Log lines, word for word ----

@@ -162,7 +162,7 @@ void AtMapping::copyText(const QByteArray& text, char* buffer, int size)
         return;
     // Whatever the modem sent, the plugin gets no line break or direction override of its making.
     const QByteArray clean = DeviceText::clean(text);
-    const int length = std::min(int(clean.size()), size);
+    const int length = DeviceText::fittingLength(clean, size);
     std::memcpy(buffer, clean.constData(), size_t(length));
     if (length < size)
         buffer[length] = '\0';

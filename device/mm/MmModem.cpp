@@ -3,6 +3,7 @@
 #include "MmModem.h"
 
 #include "CallFailure.h"
+#include "DeviceText.h"
 #include "DeviceLog.h"
 #include "MmCells.h"
 #include "MmMapping.h"
@@ -79,13 +80,13 @@ int notKnownBecause(int reason)
     return NotKnown;
 }
 
-// The library's text rule: cut to size bytes, NUL-terminated only when it fits.
+// The library's text rule: cut to size bytes (never inside a character), NUL-terminated only when it fits.
 void copyText(const QString& text, char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return;
     const QByteArray bytes = text.toUtf8();
-    const int length = std::min(int(bytes.size()), size);
+    const int length = DeviceText::fittingLength(bytes, size);
     std::memcpy(buffer, bytes.constData(), size_t(length));
     if (length < size)
         buffer[length] = '\0';

@@ -32,6 +32,12 @@ public:
     // A device may fill a whole text buffer without a terminating NUL: the text never reaches past it.
     static QByteArray boundedText(const char* buffer, int size);
 
+    // A device's 8-bit text as a person reads it. Text that is UTF-8 throughout, as a modem or the
+    // system's modem service passes it on, is read as UTF-8; any other text, ASCII and every text with
+    // a byte that cannot be UTF-8, byte for byte as Latin-1, as the host's device library has always
+    // been read. A text is never read half one way and half the other.
+    static QString deviceText(const QByteArray& bytes);
+
     // The frame can die without closing (its parent window deleted): the owner forgets its widgets with it.
     template <class Owner>
     static void watchFrame(Owner* owner, ExtendDialog* frame, ExtendDialog* Owner::*current, void (Owner::*forget)())

@@ -40,7 +40,7 @@ const int kAddressSizeGiven = 64;
 template <int N>
 QString bufferText(const char (&buffer)[N])
 {
-    return QString::fromLatin1(DiagnosticsCommon::boundedText(buffer, N));
+    return DiagnosticsCommon::deviceText(DiagnosticsCommon::boundedText(buffer, N));
 }
 
 // The bytes a log line shows for a text: the converted, bounded text, never the raw buffer. Qt 6's local
@@ -142,13 +142,12 @@ Interface* lookUpPlugin(const char* function, const char* clsid, int code, QPoin
 using AddressQuery = int (*)(const char*, const char*, char*, int);
 
 QString addressText(const char* function, AddressQuery query, const CallTrace& trace,
-                    const QString& deviceName, const QString& profileName)
+                    const QByteArray& device, const QString& profileName)
 {
     QString result;
     char buffer[kAddressBufferSize];
     std::memset(buffer, 0, sizeof buffer);
     // A null text becomes the empty C string: QByteArray's data is always NUL-terminated.
-    const QByteArray device = deviceName.toLatin1();
     const QByteArray profile = profileName.toLatin1();
     const long code = tracedCall(
         function, trace, [&] { return query(device.constData(), profile.constData(), buffer, kAddressSizeGiven); },
@@ -775,7 +774,7 @@ QString DiagnosticsUILogic::GetIPAddress()
                        {"=======> %s: %s: %s: calling KORA_NetSrv_GetIPAddress(%s)",
                         "<======= %s: %s: %s: KORA_NetSrv_GetIPAddress(%s) returned %li:",
                         "%s: %s: %s: KORA_NetSrv_GetIPAddress(%s) success %li:"},
-                       m_strDeviceName, getProfileName());
+                       m_deviceNameBytes, getProfileName());
 }
 
 QString DiagnosticsUILogic::GetDNSServer()
@@ -785,7 +784,7 @@ QString DiagnosticsUILogic::GetDNSServer()
                        {"=======> %s: %s: %s: calling KORA_NetSrv_GetDNS(%s)",
                         "<======= %s: %s: %s: KORA_NetSrv_GetDNS(%s) returned %li:",
                         "%s: %s: %s: KORA_NetSrv_GetDNS(%s) success %li:"},
-                       m_strDeviceName, getProfileName());
+                       m_deviceNameBytes, getProfileName());
 }
 
 // ---- SIM, messaging and phonebook ----
@@ -1089,6 +1088,7 @@ QString DiagnosticsUILogic::GetDeviceName()
         result = bufferText(buffer);
         // The address queries hand this name back to the library.
         m_strDeviceName = result;
+        m_deviceNameBytes = DiagnosticsCommon::boundedText(buffer, KORA_DEVICE_NAME_SIZE);
     }
     return result;
 }

@@ -123,6 +123,9 @@ private:
 
     DiagnosticsConfigParse* m_pConfigParse;
     QString m_strDeviceName;
+    // The name's bytes as the library wrote them: what the address queries hand back. Its text may be
+    // read as UTF-8, and Latin-1 of that text would then be other bytes than the library's.
+    QByteArray m_deviceNameBytes;
 };
 
 #endif
