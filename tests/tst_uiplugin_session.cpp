@@ -65,9 +65,18 @@ ExtendDialog* PluginHarness::frame() const
 }
 
 CallTrace::CallTrace()
+    : m_hadVariable(qEnvironmentVariableIsSet("DIAG_SIM_TRACE")), m_previous(qgetenv("DIAG_SIM_TRACE"))
 {
     m_file.open();
     qputenv("DIAG_SIM_TRACE", QFile::encodeName(m_file.fileName()));
+}
+
+CallTrace::~CallTrace()
+{
+    if (m_hadVariable)
+        qputenv("DIAG_SIM_TRACE", m_previous);
+    else
+        qunsetenv("DIAG_SIM_TRACE");
 }
 
 int CallTrace::count(const QString& call) const

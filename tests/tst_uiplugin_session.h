@@ -46,16 +46,23 @@ private:
     QWidget* m_pHost;
 };
 
-// Counts the device library and host plugin calls written to the DIAG_SIM_TRACE file.
+// Counts the device library and host plugin calls written to the DIAG_SIM_TRACE file. It gives the
+// variable back as it found it when it dies: a call after that (a plugin's teardown) would otherwise
+// create the removed file again and leave it behind.
 class CallTrace
 {
 public:
     CallTrace();
+    ~CallTrace();
+    CallTrace(const CallTrace&) = delete;
+    CallTrace& operator=(const CallTrace&) = delete;
     // Calls whose trace line starts with call (a function name without its prefix, or "StatusBar.IIsLTENetwork").
     int count(const QString& call) const;
 
 private:
     QTemporaryFile m_file;
+    bool m_hadVariable;
+    QByteArray m_previous;
 };
 
 // Records CommonUtils::ShowMessage calls while it lives instead of showing boxes.
