@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,6 +68,11 @@ const QStringList kSettingLabels = {
 
 const char kRoaming[] = R"({"DevSrv_GetSimStatus": {"status": 240}})";
 const char kRealEsn[] = R"({"DevSrv_GetESN": {"szEsn": "9F001234", "szMeid": "A0000012345678"}})";
+// Every text at the length of its buffer, none with a space to wrap at.
+const char kLongValues[] = R"({"DevSrv_GetImsiInfo": {"ret": 0, "text": "310005123456789012345678"},
+    "DevSrv_GetFirmwareVersion": {"ret": 0, "szFirmwareVersion": "C1X.205.03.00.11-BUILD-0123456789ABCDEFGH",
+                                  "szHardwareVersion": "CD1X-E2-REV-C-0123456789ABCDEFGHIJKLMNOP"},
+    "NetSrv_GetPrlVer": {"ret": 0, "text": "PRL-10423-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789ABCDEFGH"}})";
 
 QStringList without(QStringList rows, const QStringList& removed)
 {
@@ -134,6 +141,8 @@ private slots:
     void exportWithoutDialog();
     void saveButtonFlow_data();
     void saveButtonFlow();
+    void dialogBoundedByScreen_data();
+    void dialogBoundedByScreen();
 
 private:
     static QHash<QString, QString>* settings();
@@ -919,6 +928,73 @@ void tst_CdmaUI::saveButtonFlow()
         MessageBoxCheck::checkInformationBox(m_messages.at(0), main, caption, text);
         QVERIFY(log.untimedLines().contains(kLogPrefix + logLine));
     }
+}
+
+// The dialog never reaches past the screen's available area: rows that need more scroll, each still
+// found by its name with its value and within reach of the scrolling. Usual fonts and values: as built.
+void tst_CdmaUI::dialogBoundedByScreen_data()
+{
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<int>("pointSize"); // 0: the application's font
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("usual font and values") << QString() << 0 << false;
+    QTest::newRow("long values, a font as at 144 dpi") << QString(kLongValues) << 14 << true;
+    QTest::newRow("every row, a very large font") << QString() << 30 << true;
+}
+
+void tst_CdmaUI::dialogBoundedByScreen()
+{
+    QFETCH(QString, patch);
+    QFETCH(int, pointSize);
+    QFETCH(bool, scrolls);
+    showOnly(kSettingLabels);
+    if (!patch.isEmpty())
+        useDevice(patched(patch));
+    // The texts a person reads, not the longer keys.
+    QVERIFY(HostCore::loadTranslations(qmFile(QStringLiteral("cdma_sim"))));
+    const QFont usual = QApplication::font();
+    if (pointSize > 0) {
+        QFont font = usual;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    const bool opened = openDialog();
+    QCoreApplication::processEvents();
+    ExtendDialog* dialog = frame();
+    QWidget* main = mainWidget();
+    QApplication::setFont(usual);
+    QVERIFY(opened && dialog && main);
+
+    const QRect screen = dialog->screen()->availableGeometry();
+    QVERIFY2(screen.contains(dialog->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(dialog->x()).arg(dialog->y()).arg(dialog->width())
+                            .arg(dialog->height()).arg(screen.width()).arg(screen.height())));
+    auto* rows = main->findChild<QFrame*>(QStringLiteral("DiagnosticsUIPlugin_frameCdmaDiag"));
+    auto* form = rows ? qobject_cast<QFormLayout*>(rows->layout()) : nullptr;
+    QVERIFY(form);
+    QCOMPARE(form->rowCount(), kSettingLabels.size());
+    auto* area = main->findChild<QScrollArea*>();
+    QCOMPARE(bool(area), scrolls);
+    if (!area) {
+        auto* top = main->findChild<QHBoxLayout*>(QStringLiteral("DiagnosticsUIPlugin_hboxLayoutCdmaTop"));
+        QVERIFY(top && top->itemAt(0)->widget() == rows);
+    }
+    for (int row = 0; row < form->rowCount(); ++row) {
+        auto* value = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+        QVERIFY(value && value->objectName().endsWith(QLatin1String("Value")));
+        QCOMPARE(dialog->findChild<QLabel*>(value->objectName()), value);
+        QVERIFY2(!value->text().isEmpty(), qPrintable(value->objectName()));
+        QVERIFY2(rows->rect().contains(value->geometry()), qPrintable(value->objectName()));
+        if (!area)
+            continue;
+        area->ensureWidgetVisible(value, 0, 0);
+        const QRect seen(value->mapTo(area->viewport(), QPoint(0, 0)), value->size());
+        QVERIFY2(area->viewport()->rect().intersects(seen), qPrintable(value->objectName()));
+    }
+    // The buttons stay in view below the rows.
+    QPushButton* cancel = button(QStringLiteral("Cancel"));
+    QVERIFY(cancel && cancel->isVisible());
+    QVERIFY(main->rect().contains(QRect(cancel->mapTo(main, QPoint(0, 0)), cancel->size())));
 }
 
 QTEST_MAIN(tst_CdmaUI)

@@ -10,7 +10,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QBoxLayout>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
@@ -39,6 +41,82 @@ void widenNameLabels(QFormLayout* form)
         if (wanted > name->minimumWidth())
             name->setFixedWidth(wanted);
     }
+}
+
+// A size change of a widget marks only the layout it sits in as changed; the layouts around that one,
+// and the sizes a layout keeps for the widgets in it, stay as worked out before until the next layout
+// pass. Reading the dialog's size before that needs them all to look again.
+void forgetLayoutSizes(QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* inner = layout->itemAt(i)->layout())
+            forgetLayoutSizes(inner);
+    }
+    layout->invalidate();
+}
+
+// From the layout from sits in up to the window's; from's own layout is its rows', which stay as laid out.
+void forgetSizes(QWidget* from, const QWidget* window)
+{
+    from->updateGeometry();
+    for (QWidget* widget = from->parentWidget(); widget; widget = widget->parentWidget()) {
+        if (widget->layout())
+            forgetLayoutSizes(widget->layout());
+        widget->updateGeometry();
+        if (widget == window)
+            break;
+    }
+}
+
+// Adds what layout, or the layout inside it that holds target, puts around target: its margins and, along
+// a box layout's direction, the other items with the spacing between the items that take room, as the
+// box itself counts them. False when target is not in it.
+bool addAround(QLayout* layout, const QWidget* target, QSize* extra)
+{
+    int at = -1;
+    for (int i = 0; i < layout->count() && at < 0; ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == target || (item->layout() && addAround(item->layout(), target, extra)))
+            at = i;
+    }
+    if (at < 0)
+        return false;
+    const QMargins margins = layout->contentsMargins();
+    *extra += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    if (!box)
+        return true;
+    const bool across = box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
+    int along = 0;
+    int taking = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        QLayoutItem* item = box->itemAt(i);
+        if (!item->isEmpty())
+            ++taking;
+        if (i != at)
+            along += across ? item->minimumSize().width() : item->minimumSize().height();
+    }
+    along += std::max(0, box->spacing()) * std::max(0, taking - 1);
+    if (across)
+        extra->rwidth() += along;
+    else
+        extra->rheight() += along;
+    return true;
+}
+
+// What the layouts from the one target sits in up to the window's put around target.
+QSize surroundings(const QWidget* target, const QWidget* window)
+{
+    QSize extra(0, 0);
+    for (QWidget* holder = target->parentWidget(); holder; target = holder, holder = holder->parentWidget()) {
+        if (!holder->layout() || !addAround(holder->layout(), target, &extra))
+            break;
+        const QMargins margins = holder->contentsMargins();
+        extra += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+        if (holder == window)
+            break;
+    }
+    return extra;
 }
 
 int formHeight(QFormLayout* form, int width)
@@ -226,13 +304,18 @@ void DiagnosticsDialogFit::presize()
 
 QSize DiagnosticsDialogFit::screenRoom() const
 {
-    QScreen* screen = m_pFrame->screen() ? m_pFrame->screen() : QGuiApplication::primaryScreen();
+    return screenRoom(m_pFrame);
+}
+
+QSize DiagnosticsDialogFit::screenRoom(const QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // The window system's frame (title bar, borders) needs its share of the area too. Before the frame
     // was first shown only the window it opens over tells how large that is.
-    QSize decoration = m_pFrame->frameGeometry().size() - m_pFrame->size();
-    if (const QWidget* parent = m_pFrame->parentWidget())
+    QSize decoration = window->frameGeometry().size() - window->size();
+    if (const QWidget* parent = window->parentWidget())
         decoration = decoration.expandedTo(parent->window()->frameGeometry().size() - parent->window()->size());
     return screen->availableGeometry().size() - decoration.expandedTo(QSize(0, 0));
 }
@@ -297,6 +380,60 @@ void DiagnosticsDialogFit::fitRows()
     const int gaps = form->rowCount() - 1;
     rowsNeed.rheight() -= gaps * std::max(0, form->verticalSpacing() - kTightestRowSpacing);
     const QSize need = m_baseRows.expandedTo(rowsNeed);
+    // A frame grown past the size it is built with is only as high as rows at the tightest spacing: the
+    // form is given that spacing, or its narrowing of the gaps would leave the last rows past the edge.
+    if (need.height() > m_baseRows.height())
+        tighten(form, need.width(), need.height());
     if (need != m_pRows->minimumSize() || need != m_pRows->maximumSize())
         m_pRows->setFixedSize(need);
+    boundRows(need);
+}
+
+void DiagnosticsDialogFit::boundRows(const QSize& need)
+{
+    QWidget* window = m_pRows->window();
+    QWidget* area = m_pRowsScroll ? static_cast<QWidget*>(m_pRowsScroll.data()) : m_pRows.data();
+    if (!window || window == m_pRows || !window->layout())
+        return;
+    // What the dialog puts around the rows (margins, the buttons below) keeps its size; the rows get the rest.
+    const QSize room = (screenRoom(window) - surroundings(area, window)).expandedTo(QSize(0, 0));
+    if (!m_pRowsScroll) {
+        if (need.width() <= room.width() && need.height() <= room.height())
+            return;
+        QWidget* holder = m_pRows->parentWidget();
+        QLayout* holderLayout = holder ? holder->layout() : nullptr;
+        if (!holderLayout)
+            return;
+        auto* scroll = new QScrollArea(holder);
+        // No frame and no background of its own: the dialog shows through, as behind the bare rows.
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->viewport()->setAutoFillBackground(false);
+        // The rows keep their fixed size, so that they are laid out as without the scroll area.
+        scroll->setWidgetResizable(false);
+        QLayoutItem* replaced = holderLayout->replaceWidget(m_pRows, scroll);
+        if (!replaced) {
+            delete scroll;
+            return;
+        }
+        delete replaced;
+        scroll->setWidget(m_pRows);
+        m_pRows->setAutoFillBackground(false);
+        m_pRowsScroll = scroll;
+    }
+    // A scroll bar in one direction takes its breadth from the room in the other.
+    const int bar = m_pRowsScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pRowsScroll);
+    QSize size = need;
+    bool across = need.width() > room.width();
+    const bool down = need.height() > room.height();
+    if (down)
+        size.rwidth() += bar;
+    across = across || size.width() > room.width();
+    if (across)
+        size.rheight() += bar;
+    if (!down && size.height() > room.height())
+        size.rwidth() += bar;
+    size = size.boundedTo(room);
+    if (size != m_pRowsScroll->minimumSize() || size != m_pRowsScroll->maximumSize())
+        m_pRowsScroll->setFixedSize(size);
+    forgetSizes(m_pRowsScroll, window);
 }
