@@ -5,7 +5,8 @@
 // used (missing, not a terminal, held by another program that takes no lock) is bad input: one line,
 // status 2. A bridge holding the line's far end (socat) is no rival; a program holding the port or its
 // lock is named; a port the user may not open names the group that may. A modem that answers nothing
-// says so. The machine-readable report says why a row the modem cannot give over AT is Unknown.
+// says so. The machine-readable report says why a row the modem cannot give over AT is Unknown; a
+// redacted verbose log shows none of the modem's identities.
 #include "HostExport.h"
 #include "ModemSim.h"
 #include "OtherAccount.h"
@@ -58,6 +59,7 @@ private slots:
     void exportMatchesGolden();
     void reasonsOfUnknownRows_data();
     void reasonsOfUnknownRows();
+    void redactedVerboseLogShowsNoIdentifier();
     void unusablePortIsBadInput_data();
     void unusablePortIsBadInput();
     void portHolders_data();
@@ -204,6 +206,33 @@ void tst_AtExport::reasonsOfUnknownRows()
     }
     QVERIFY2(found.value(QStringLiteral("unknown")).toBool(), qPrintable(row));
     QCOMPARE(found.value(QStringLiteral("reason")).toString(), reason);
+}
+
+void tst_AtExport::redactedVerboseLogShowsNoIdentifier()
+{
+    // The modem's identities as its replies carry them; the card's ICCID also as +CRSM's swapped digits.
+    const QList<QByteArray> identifiers{"356938035643809", "262019876543210", "4915112345678", "89490200001234567894",
+                                        "98942000002143658749"};
+    auto verboseLog = [this](bool redact) {
+        QStringList arguments{QStringLiteral("--device"), fixture("host.json"), QStringLiteral("--lang"), QStringLiteral("en"),
+                              QStringLiteral("--modem"), m_work->filePath(QStringLiteral("ttyUSB2")), QStringLiteral("--verbose"),
+                              QStringLiteral("--export"), m_work->filePath(QStringLiteral("export.txt"))};
+        if (redact)
+            arguments << QStringLiteral("--redact");
+        QProcess process;
+        if (!runHost(hostEnvironment(), arguments, &process) || process.exitCode() != 0)
+            return QByteArray();
+        return process.readAllStandardError();
+    };
+    // The plugin's lines and the device library's lines of the modem's replies show them all.
+    const QByteArray plain = verboseLog(false);
+    for (const QByteArray& identifier : identifiers)
+        QVERIFY2(plain.contains(identifier), identifier.constData());
+    const QByteArray redacted = verboseLog(true);
+    QVERIFY(redacted.contains("DiagnosticsUILogic"));
+    QVERIFY(redacted.contains("redacted:"));
+    for (const QByteArray& identifier : identifiers)
+        QVERIFY2(!redacted.contains(identifier), identifier.constData());
 }
 
 QProcessEnvironment tst_AtExport::hostEnvironment() const

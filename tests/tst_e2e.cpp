@@ -518,9 +518,6 @@ void tst_E2e::refusedInput_data()
     row("format of a screenshot",
         {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--screenshot"), out + QStringLiteral(".png")},
         {QStringLiteral("--format applies to --export")});
-    // The plugin's log lines show the values as the device gave them.
-    row("redact with verbose", {QStringLiteral("--redact"), QStringLiteral("--verbose"), exportOption, out},
-        {QStringLiteral("--redact cannot be combined with --verbose")});
     row("metrics address without a port", {QStringLiteral("--metrics"), QStringLiteral("127.0.0.1")},
         {QStringLiteral("ADDRESS:PORT"), QStringLiteral("'127.0.0.1'")});
     row("metrics port out of range", {QStringLiteral("--metrics"), QStringLiteral("127.0.0.1:65536")},

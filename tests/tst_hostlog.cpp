@@ -34,7 +34,7 @@ void tst_HostLog::initTestCase()
 {
     // Stands for standard error behind the host's handler.
     qInstallMessageHandler(recorder);
-    HostLog::install(false);
+    HostLog::install(false, false);
 }
 
 void tst_HostLog::init()

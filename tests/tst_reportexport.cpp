@@ -334,15 +334,15 @@ void tst_ReportExport::redactLeavesNoIdentifier()
     const HostRun run = HostExport::run(QStringList(arguments) << QStringLiteral("--redact") << QStringLiteral("--export") << first, traced);
     QVERIFY2(run.finished && run.status == 0, run.describe().constData());
     QVERIFY(!HostExport::readAll(trace).isEmpty());
-    // The plugin's log lines show the values as the device gave them: asked for through the
-    // environment, they are refused, not written.
-    QProcessEnvironment verbose = environment();
+    // The log a support person asks for: the plugin's lines show the report's hashes.
+    QProcessEnvironment verbose = traced;
     verbose.insert(QStringLiteral("DIAG_VERBOSE"), QStringLiteral("1"));
-    const QString refusedPath = m_work->filePath(QStringLiteral("refused.out"));
-    const HostRun refused =
-        HostExport::run(QStringList(arguments) << QStringLiteral("--redact") << QStringLiteral("--export") << refusedPath, verbose);
-    QVERIFY2(refused.finished && refused.status == 2, refused.describe().constData());
-    QVERIFY(!QFileInfo::exists(refusedPath));
+    const QString logged = m_work->filePath(QStringLiteral("logged.out"));
+    const HostRun log =
+        HostExport::run(QStringList(arguments) << QStringLiteral("--redact") << QStringLiteral("--export") << logged, verbose);
+    QVERIFY2(log.finished && log.status == 0, log.describe().constData());
+    QVERIFY(log.err.contains("DiagnosticsUILogic"));
+    QVERIFY(log.err.contains("redacted:"));
     const QString second = m_work->filePath(QStringLiteral("second.out"));
     QVERIFY(exportTo(QStringList(arguments) << QStringLiteral("--redact"), second).status == 0);
     // Printed where no display exists, too.
@@ -355,13 +355,14 @@ void tst_ReportExport::redactLeavesNoIdentifier()
 
     const QByteArray redacted = HostExport::readAll(first);
     for (const QByteArray& output :
-         {redacted, run.out, run.err, HostExport::readAll(trace), refused.out, refused.err, printed.out, printed.err}) {
+         {redacted, run.out, run.err, HostExport::readAll(trace), log.out, log.err, printed.out, printed.err}) {
         for (const QString& identifier : identifiers)
             QVERIFY2(!output.contains(identifier.toUtf8()), qPrintable(identifier));
     }
     QVERIFY(redacted.contains("redacted:"));
     // Stable: two reports of one modem still match.
     QCOMPARE(HostExport::readAll(second), redacted);
+    QCOMPARE(HostExport::readAll(logged), redacted);
     QCOMPARE(printed.out, redacted);
 }
 

@@ -15,6 +15,7 @@ namespace
 {
 QtMessageHandler g_previous = nullptr;
 bool g_verbose = false;
+bool g_redact = false;
 
 bool fromDeviceLibrary(const QMessageLogContext& context)
 {
@@ -27,6 +28,9 @@ void hostHandler(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return;
     }
+    // They show what the modem answered, its IMEI and the SIM's numbers too: no hash can be put in.
+    if (g_redact && fromDeviceLibrary(context))
+        return;
     // Qt reports a system call it could not make as a critical line ("inotify_add_watch(...) failed"):
     // a note for whoever debugs, not for the person, whose run goes on.
     if (!g_verbose && type != QtFatalMsg)
@@ -41,11 +45,12 @@ bool HostLog::verboseFromEnvironment()
     return !value.isEmpty() && value != "0";
 }
 
-void HostLog::install(bool verbose)
+void HostLog::install(bool verbose, bool redact)
 {
     g_verbose = verbose;
+    g_redact = redact;
     // QT_LOGGING_RULES, read after these rules, still narrows or widens them.
-    if (verbose)
+    if (verbose && !redact)
         QLoggingCategory::setFilterRules(QStringLiteral("diag.device*=true"));
     g_previous = qInstallMessageHandler(hostHandler);
 }

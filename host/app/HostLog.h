@@ -9,8 +9,9 @@ class HostLog
 public:
     // True when DIAG_VERBOSE asks for the log lines (set, and neither empty nor "0").
     static bool verboseFromEnvironment();
-    // Installs the message handler; call before the QApplication exists.
-    static void install(bool verbose);
+    // Installs the message handler; call before the QApplication exists. With redact, the device
+    // library's debug lines (the modem's replies, identifiers among them) are left out even when verbose.
+    static void install(bool verbose, bool redact);
 };
 
 #endif

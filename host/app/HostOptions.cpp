@@ -31,7 +31,8 @@ const char kUsage[] =
     "  --metrics ADDR:PORT   serve the values at http://ADDR:PORT/metrics (OpenMetrics) until stopped;\n"
     "                        port 0 picks a free one; needs no display\n"
     "  --redact              show IMEI, IMSI, ICCID, own number, serial number, ESN and MEID as a\n"
-    "                        short stable hash in every output\n"
+    "                        short stable hash in every output (with --verbose, the device library's\n"
+    "                        lines are left out)\n"
     "  --verbose             the plugin's log lines and Qt's notes on standard error (also DIAG_VERBOSE=1)\n"
     "  --version             print the version and exit\n"
     "  -h, --help            print this text and exit\n"
@@ -157,10 +158,7 @@ bool HostOptions::parse(const QStringList& arguments)
         return fail(QStringLiteral("--metrics cannot be combined with --export or --screenshot"));
     if (parser.isSet(format) && (parser.isSet(screenshot) || parser.isSet(metrics)))
         return fail(QStringLiteral("--format applies to --export, not to --screenshot or --metrics"));
-    // The plugin's log lines carry the values as the device gave them.
     m_bRedact = parser.isSet(redact);
-    if (m_bRedact && m_bVerbose)
-        return fail(QStringLiteral("--redact cannot be combined with --verbose: the plugin's log lines show the identifiers"));
     if (parser.isSet(lang) && parser.isSet(translations))
         return fail(QStringLiteral("--lang and --translations cannot be combined"));
 

@@ -54,12 +54,8 @@ int main(int argc, char* argv[])
         }
         return HostSession::report(HostSession::StatusBadInput, options.errorText() + QStringLiteral(" (see --help)"));
     }
-    if (options.redact() && HostLog::verboseFromEnvironment())
-        return HostSession::report(HostSession::StatusBadInput,
-                                   QStringLiteral("--redact cannot be combined with DIAG_VERBOSE: the plugin's log lines "
-                                                  "show the identifiers"));
     // Before anything else runs: Qt notes on its own start-up too.
-    HostLog::install(options.verbose() || HostLog::verboseFromEnvironment());
+    HostLog::install(options.verbose() || HostLog::verboseFromEnvironment(), options.redact());
     // The device profile, plugin path and platform must be settled before Qt and the libraries start.
     const int prepared = HostSession::prepareProcess(options);
     if (prepared != HostSession::StatusOk)

@@ -6,6 +6,7 @@
 #include "DiagnosticsConfigParse.h"
 #include "DiagnosticsLog.h"
 #include "DiagnosticsRadioText.h"
+#include "DiagnosticsRedaction.h"
 #include "DiagnosticsReport.h"
 #include "DiagnosticsSdkLookup.h"
 #include "host/CommonUtils.h"
@@ -64,6 +65,15 @@ template <int N>
 QByteArray logText(const char (&buffer)[N])
 {
     return logText(bufferText(buffer));
+}
+
+// An identifier's text in a log line: its hash while identifiers are hidden, the one the dialog and the
+// reports show, so that a log shared beside a report gives away no more than the report.
+template <int N>
+QByteArray identifierLogText(const char (&buffer)[N], bool hidden)
+{
+    const QString text = bufferText(buffer);
+    return logText(hidden && !text.isEmpty() ? DiagnosticsRedaction::hide(text) : text);
 }
 
 // Address texts are in the local 8-bit encoding; the same bound applies.
@@ -812,7 +822,8 @@ QString DiagnosticsUILogic::GetIMSINumber()
     const long code = tracedCall(__func__,
                                  {"=======> %s: %s: %s: calling KORA_DevSrv_GetImsiInfo(%s)",
                                   "<======= %s: %s: %s: KORA_DevSrv_GetImsiInfo(%s) returned %li:", nullptr},
-                                 [&] { return KORA_DevSrv_GetImsiInfo(buffer); }, [&] { return logText(buffer); });
+                                 [&] { return KORA_DevSrv_GetImsiInfo(buffer); },
+                                 [&] { return identifierLogText(buffer, m_bLogHidesIdentifiers); });
     if (code == 0)
         result = bufferText(buffer);
     return result;
@@ -826,11 +837,11 @@ QString DiagnosticsUILogic::GetICCID()
     char buffer[KORA_EF_FILE_SIZE];
     std::memset(buffer, 0, sizeof buffer);
     DiagnosticsLog::write(kSourcePath, __func__, "========> %s: %s: %s: calling KORA_NetSrv_GetEFFile(%d, %s)", file,
-                          logText(buffer).constData());
+                          identifierLogText(buffer, m_bLogHidesIdentifiers).constData());
     const long code = KORA_NetSrv_GetEFFile(file, buffer);
     DiagnosticsLog::write(kSourcePath, __func__,
                           "<======= %s: %s: %s: KORA_NetSrv_GetEFFile() returned value: %s, KORA_ERROR= %li :",
-                          logText(buffer).constData(), code);
+                          identifierLogText(buffer, m_bLogHidesIdentifiers).constData(), code);
     if (code == 0)
         result = bufferText(buffer);
     return result;
@@ -963,11 +974,11 @@ QString DiagnosticsUILogic::GetOwnNumber()
     UserNumItem item;
     std::memset(item.szNumber, 0, sizeof item.szNumber);
     DiagnosticsLog::write(kSourcePath, __func__, "<======= %s: %s: %s: Calling KORA_DevSrv_ReadUserNumItem(%d, %s):",
-                          index, logText(item.szNumber).constData());
+                          index, identifierLogText(item.szNumber, m_bLogHidesIdentifiers).constData());
     const long code = KORA_DevSrv_ReadUserNumItem(index, &item);
     DiagnosticsLog::write(kSourcePath, __func__,
                           "<======= %s: %s: %s: KORA_DevSrv_ReadUserNumItem(%d, %s) returned %li:", index,
-                          logText(item.szNumber).constData(), code);
+                          identifierLogText(item.szNumber, m_bLogHidesIdentifiers).constData(), code);
     if (code == 0)
         result = bufferText(item.szNumber);
     return result;
@@ -1029,7 +1040,8 @@ QString DiagnosticsUILogic::GetIMEI()
                                  {"=======> %s: %s: %s: CallingKORA_DevSrv_GetImeiInfo: %s",
                                   "<======= %s: %s: %s: KORA_DevSrv_GetImeiInfo returned: %s, %li:",
                                   "%s: %s: %s: Calling KORA_DevSrv_GetImeiInfo success: %s, %li:"},
-                                 [&] { return KORA_DevSrv_GetImeiInfo(buffer); }, [&] { return logText(buffer); });
+                                 [&] { return KORA_DevSrv_GetImeiInfo(buffer); },
+                                 [&] { return identifierLogText(buffer, m_bLogHidesIdentifiers); });
     if (code == 0)
         result = bufferText(buffer);
     return result;
@@ -1045,7 +1057,8 @@ QString DiagnosticsUILogic::GetSerialNumber()
                                  {"=======> %s: %s: %s: KORA_DevSrv_GetSN()calling: %s",
                                   "<======= %s: %s: %s: Calling KORA_DevSrv_GetSN returned: %s, %li:",
                                   "%s: %s: %s: Calling KORA_DevSrv_GetSN success: %s, %li:"},
-                                 [&] { return KORA_DevSrv_GetSN(buffer); }, [&] { return logText(buffer); });
+                                 [&] { return KORA_DevSrv_GetSN(buffer); },
+                                 [&] { return identifierLogText(buffer, m_bLogHidesIdentifiers); });
     if (code == 0)
         result = bufferText(buffer);
     return result;
@@ -1116,14 +1129,15 @@ namespace
 // The ESN record answers both identities; each caller zeroes and reads only its own field.
 using EsnText = char (EsnInfo::*)[KORA_ESN_TEXT_SIZE];
 
-long queryEsn(const char* function, EsnInfo* info, EsnText field)
+long queryEsn(const char* function, EsnInfo* info, EsnText field, bool hidden)
 {
     std::memset(info->*field, 0, sizeof(info->*field));
     return tracedCall(function,
                       {"========> %s: %s: %s: calling KORA_DevSrv_GetESN(%s)",
                        "========> %s: %s: %s: KORA_DevSrv_GetESN(%s) returning %li",
                        "========> %s: %s: %s: KORA_DevSrv_GetESN(%s) success"},
-                      [&] { return KORA_DevSrv_GetESN(info); }, [&] { return logText(info->*field); });
+                      [&] { return KORA_DevSrv_GetESN(info); },
+                      [&] { return identifierLogText(info->*field, hidden); });
 }
 } // namespace
 
@@ -1131,7 +1145,7 @@ QString DiagnosticsUILogic::GetEsn()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     EsnInfo info;
-    if (queryEsn(__func__, &info, &EsnInfo::szEsn) != 0)
+    if (queryEsn(__func__, &info, &EsnInfo::szEsn, m_bLogHidesIdentifiers) != 0)
         return QString();
     return bufferText(info.szEsn);
 }
@@ -1140,7 +1154,7 @@ bool DiagnosticsUILogic::IsPesn()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     EsnInfo info;
-    if (queryEsn(__func__, &info, &EsnInfo::szEsn) != 0)
+    if (queryEsn(__func__, &info, &EsnInfo::szEsn, m_bLogHidesIdentifiers) != 0)
         return false;
     // Pseudo-ESNs carry the manufacturer code 0x80.
     return bufferText(info.szEsn).startsWith(QLatin1String("80"));
@@ -1150,7 +1164,7 @@ QString DiagnosticsUILogic::GetMeid()
 {
     DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: called");
     EsnInfo info;
-    if (queryEsn(__func__, &info, &EsnInfo::szMeid) != 0)
+    if (queryEsn(__func__, &info, &EsnInfo::szMeid, m_bLogHidesIdentifiers) != 0)
         return QString();
     return bufferText(info.szMeid);
 }

@@ -96,6 +96,9 @@ public:
     // Why the device library calls since the last ask left a value Unknown: a DiagnosticsReport::Reason.
     // Asked only for the machine-readable report; a library that cannot tell gives ReasonNoAnswer.
     int takeUnknownReason();
+    // While set, the log lines of the identifier queries (IMEI, serial number, IMSI, ICCID, own number,
+    // ESN, MEID) show each value as its DiagnosticsRedaction hash.
+    void setLogHidesIdentifiers(bool hidden) { m_bLogHidesIdentifiers = hidden; }
     // Radio values from the device library's optional functions (5G NR, carriers, cells). Each is
     // empty, and neither calls nor logs anything, when the library lacks its function.
     QString GetAccessTechnology();
@@ -126,6 +129,7 @@ private:
     // The name's bytes as the library wrote them: what the address queries hand back. Its text may be
     // read as UTF-8, and Latin-1 of that text would then be other bytes than the library's.
     QByteArray m_deviceNameBytes;
+    bool m_bLogHidesIdentifiers = false;
 };
 
 #endif

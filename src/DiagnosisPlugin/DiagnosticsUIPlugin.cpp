@@ -216,6 +216,7 @@ int DiagnosticsUIPlugin::Init()
     }
     if (!m_pDiagnosticsUILogic || !m_pDiagnosticsConfigParse)
         return 0;
+    m_pDiagnosticsUILogic->setLogHidesIdentifiers(m_bRedact);
     m_pDiagnosticsUILogic->RegisterWithDevice();
     // Device events are raised on the library's thread; the automatic connection queues them here.
     connect(m_pDiagnosticsUILogic, &DiagnosticsUILogic::DeviceAvailable, this,
@@ -341,6 +342,8 @@ bool DiagnosticsUIPlugin::SetReportFormat(const QString& format)
 void DiagnosticsUIPlugin::SetRedaction(bool redact)
 {
     m_bRedact = redact;
+    if (m_pDiagnosticsUILogic)
+        m_pDiagnosticsUILogic->setLogHidesIdentifiers(redact);
     if (m_pDiagnosticsCdmaUI)
         m_pDiagnosticsCdmaUI->setReportOptions(m_bJsonReport, m_bRedact);
 }
