@@ -1,14 +1,21 @@
 // The AT channel over a real pseudo-terminal against the modem simulator: echo, unsolicited lines inside
 // a reply, error results as numbers and texts, replies written byte by byte or with odd line endings, a
 // timeout followed by a late reply and the resynchronisation (also on a modem without +CMEE), a stray
-// final result, a busy card retried, a port that goes away.
+// final result, a busy card retried, a port that goes away, a far end that never falls silent.
 #include "AtChannel.h"
 #include "AtSerialPort.h"
 #include "ModemSim.h"
 
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <memory>
 
 using Lines = QList<QByteArray>;
@@ -49,6 +56,8 @@ private slots:
     void timeoutsAreCountedUntilTheModemAnswers();
     void outsizedReplyFailsAndChannelRecovers_data();
     void outsizedReplyFailsAndChannelRecovers();
+    void endlessStreamEndsAtTheDeadline_data();
+    void endlessStreamEndsAtTheDeadline();
     void simBusyIsRetried_data();
     void simBusyIsRetried();
     void hangUpMakesThePortGone_data();
@@ -303,6 +312,70 @@ void tst_AtChannel::outsizedReplyFailsAndChannelRecovers()
     const AtReply next = m_channel->command("AT+CGMM");
     QCOMPARE(int(next.status), int(AtReply::Status::Ok));
     QCOMPARE(next.lines, Lines{"LT4G-M2"});
+}
+
+void tst_AtChannel::endlessStreamEndsAtTheDeadline_data()
+{
+    QTest::addColumn<QByteArray>("stream"); // written over and over, as fast as the line takes it
+    QTest::newRow("unsolicited lines") << QByteArray("RING\r\n+CREG: 1\r\n");
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\n\r\n\r\n");
+    QTest::newRow("one line without end") << QByteArray("xxxxxxxxxxxxxxxx");
+}
+
+void tst_AtChannel::endlessStreamEndsAtTheDeadline()
+{
+    QFETCH(QByteArray, stream);
+
+    // A far end of our own that never falls silent: the port always has bytes to read, so only the
+    // channel's own look at the clock ends a command (the lines were read on for seconds past it).
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const QByteArray port = ::ptsname(master);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    std::atomic<bool> stop{false};
+    const QByteArray chunk = stream.repeated(4096 / stream.size());
+    // Two writers, so that one refills the line while the other waits to be woken.
+    const auto flood = [&] {
+        while (!stop.load()) {
+            pollfd waiting{master, POLLOUT, 0};
+            if (::poll(&waiting, 1, 50) > 0 && ::write(master, chunk.constData(), size_t(chunk.size())) < 0
+                && errno != EAGAIN && errno != EINTR)
+                break;
+        }
+    };
+    std::thread writers[2] = {std::thread(flood), std::thread(flood)};
+    std::atomic<bool> done{false};
+    AtReply reply;
+    qint64 tookMs = 0;
+    std::thread caller;
+    // However the test ends: once the far end falls silent, the channel's reads end too.
+    const auto finish = qScopeGuard([&] {
+        stop = true;
+        if (caller.joinable())
+            caller.join();
+        for (std::thread& writer : writers)
+            writer.join();
+        m_channel.reset();
+        ::close(master);
+    });
+    const AtTiming timing = shortTiming();
+    m_channel = std::make_unique<AtChannel>(timing);
+    QString error;
+    QVERIFY2(m_channel->open(port, &error), qPrintable(error));
+    caller = std::thread([&] {
+        QElapsedTimer clock;
+        clock.start();
+        reply = m_channel->command("AT+CGMM");
+        tookMs = clock.elapsed();
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 30000);
+    QCOMPARE(int(reply.status), int(AtReply::Status::Timeout));
+    QVERIFY(reply.lines.isEmpty());
+    // Not a speed goal: the bound is the deadline with seconds to spare, where the flood held the
+    // command four seconds past a half-second deadline under the sanitizers.
+    QVERIFY2(tookMs < timing.commandMs + 2000, QByteArray::number(tookMs).constData());
 }
 
 void tst_AtChannel::simBusyIsRetried_data()

@@ -154,7 +154,9 @@ bool AtChannel::drainIdle()
     if (!m_port.isOpen())
         return !m_gone;
     QByteArray bytes;
-    for (;;) {
+    // A modem that never falls silent would keep this loop reading for ever: what is past a reply's
+    // worth of bytes waits for the next drain, or for the command's own reading.
+    while (bytes.size() < kMaxReplyBytes) {
         const AtSerialPort::Status status = m_port.read(&bytes, AtSerialPort::Clock::now());
         if (status == AtSerialPort::Status::Gone) {
             markGone();
@@ -197,7 +199,10 @@ AtReply AtChannel::exchange(const QByteArray& command, int timeoutMs)
     const bool needsLines = expectsInformation(command);
     for (;;) {
         QByteArray bytes;
-        const AtSerialPort::Status status = m_port.read(&bytes, deadline);
+        // The port reads for as long as bytes keep coming: a modem that never falls silent (a flood of
+        // unsolicited lines) must not hold the command past its deadline.
+        const AtSerialPort::Status status = AtSerialPort::Clock::now() >= deadline ? AtSerialPort::Status::Timeout
+                                                                                   : m_port.read(&bytes, deadline);
         if (status == AtSerialPort::Status::Gone) {
             markGone();
             reply.status = AtReply::Status::Gone;
@@ -267,7 +272,9 @@ bool AtChannel::resynchronise()
     bool probeAnswered = marker.isEmpty();
     for (;;) {
         QByteArray bytes;
-        const AtSerialPort::Status status = m_port.read(&bytes, deadline);
+        // As in a command: bytes that keep coming do not stretch the deadline.
+        const AtSerialPort::Status status = AtSerialPort::Clock::now() >= deadline ? AtSerialPort::Status::Timeout
+                                                                                   : m_port.read(&bytes, deadline);
         if (status == AtSerialPort::Status::Gone)
             markGone();
         if (status != AtSerialPort::Status::Ready)
