@@ -7,9 +7,11 @@
 namespace
 {
 
+// The line and paragraph separators (U+2028, U+2029) break a line on screen and in many readers as a
+// line feed does: they count as controls here.
 bool isControl(uint code)
 {
-    return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029;
 }
 
 bool isDirectionFormat(uint code)

@@ -13,13 +13,13 @@ namespace DeviceText
 // buffers are smaller still (256 bytes at most).
 const int kMaxLength = 256;
 
-// A control character (C0, DEL, C1) would start a line or a report row of the peer's making: it becomes
-// a space. An embedding, override or isolate (U+202A..U+202E, U+2066..U+2069) would turn the text around
+// A control character (C0, DEL, C1) or a line or paragraph separator (U+2028, U+2029) would start a line
+// or a report row of the peer's making: it becomes a space. An embedding, override or isolate (U+202A..U+202E, U+2066..U+2069) would turn the text around
 // on screen: it is removed. The result is cut to kMaxLength.
 QString clean(const QString& text);
 
-// The same for 8-bit text, read as UTF-8 where it is: the ASCII controls and the C1 controls become
-// spaces, the embeddings, overrides and isolates are removed. Every other byte stays as it is (a modem
+// The same for 8-bit text, read as UTF-8 where it is: the ASCII controls, the C1 controls and the two
+// separators become spaces, the embeddings, overrides and isolates are removed. Every other byte stays as it is (a modem
 // may answer in another character set) and nothing is cut: the library's buffers bound these texts.
 QByteArray clean(const QByteArray& text);
 

@@ -78,13 +78,15 @@ void checkCopiedText(const QByteArray& text)
             FuzzEnvironment::fail("a copied text holds a C1 control character");
         if (byte == 0xe2 && ((next == 0x80 && third >= 0xaa && third <= 0xae) || (next == 0x81 && third >= 0xa6 && third <= 0xa9)))
             FuzzEnvironment::fail("a copied text holds a direction override or isolate");
+        if (byte == 0xe2 && next == 0x80 && (third == 0xa8 || third == 0xa9))
+            FuzzEnvironment::fail("a copied text holds a line or paragraph separator");
     }
     unsigned short units[64];
     AtMapping::copyUtf16(AtMapping::decodeText(text, "UCS2"), units, 64);
     for (int i = 0; i < 64 && units[i] != 0; ++i) {
         const unsigned unit = units[i];
-        if (unit < 0x20 || (unit >= 0x7f && unit <= 0x9f) || (unit >= 0x202a && unit <= 0x202e)
-            || (unit >= 0x2066 && unit <= 0x2069))
+        if (unit < 0x20 || (unit >= 0x7f && unit <= 0x9f) || unit == 0x2028 || unit == 0x2029
+            || (unit >= 0x202a && unit <= 0x202e) || (unit >= 0x2066 && unit <= 0x2069))
             FuzzEnvironment::fail("a copied UTF-16 text holds a control character or a direction override");
     }
 }

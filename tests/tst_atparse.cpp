@@ -708,6 +708,8 @@ void tst_AtParse::textCleaned_data()
     QTest::newRow("line break and tab become spaces") << QByteArray("REV\r\nRow\t1") << QByteArray("REV  Row 1");
     QTest::newRow("escape and DEL become spaces") << QByteArray("a\x1b[1m\x7f") << QByteArray("a [1m ");
     QTest::newRow("C1 control in UTF-8 becomes a space") << QByteArray("LT4G\xc2\x85M2") << QByteArray("LT4G M2");
+    QTest::newRow("line and paragraph separators become spaces")
+        << QByteArray("REV\xe2\x80\xa8Row\xe2\x80\xa9" "1") << QByteArray("REV Row 1");
     QTest::newRow("override and isolates removed")
         << QByteArray("1\xe2\x80\xaegnp\xe2\x81\xa6x\xe2\x81\xa9.exe") << QByteArray("1gnpx.exe");
     QTest::newRow("override made of the bytes around a removed one")

@@ -137,12 +137,12 @@ void tst_MmHostile::values_data()
         const int code = KORA_DevSrv_GetImeiInfo(b.bytes);
         return result(code, text(b.bytes, KORA_IMEI_SIZE));
     }) << result(0, "3569380 35643809");
-    QTest::newRow("line break in the own number") << Call([] {
+    QTest::newRow("line break and line separator in the own number") << Call([] {
         UserNumItem item;
         std::memset(&item, 0, sizeof item);
         const int code = KORA_DevSrv_ReadUserNumItem(1, &item);
         return result(code, text(item.szNumber, KORA_USER_NUMBER_SIZE));
-    }) << result(0, "+49170 1234567");
+    }) << result(0, "+49170 123 4567");
     QTest::newRow("line break in the address") << Call([] {
         char address[64];
         std::memset(address, kUntouched, sizeof address);
@@ -201,7 +201,8 @@ void tst_MmHostile::exportHoldsNoRowOfThePeer()
         // The 200,001-character network name is cut: no row is longer than a label and a cut text.
         QVERIFY2(line.size() <= 400, qPrintable(line.left(80)));
         for (const QChar c : line)
-            QVERIFY2(c.category() != QChar::Other_Control && c.direction() != QChar::DirRLO,
+            QVERIFY2(c.category() != QChar::Other_Control && c.category() != QChar::Separator_Line
+                         && c.direction() != QChar::DirRLO,
                      qPrintable(QStringLiteral("U+%1 in %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(line.left(80))));
     }
 }

@@ -209,6 +209,8 @@ void tst_MmMapping::plainText_data()
     QTest::newRow("line break and escape become spaces")
         << QVariant(QStringLiteral("REV1\r\nRow\x1b")) << QVariant(QStringLiteral("REV1  Row "));
     QTest::newRow("C1 control becomes a space") << QVariant(QStringLiteral("LT4G\u0085M2")) << QVariant(QStringLiteral("LT4G M2"));
+    QTest::newRow("line and paragraph separators become spaces")
+        << QVariant(QStringLiteral("REV1\u2028Row: 1\u2029Row: 2")) << QVariant(QStringLiteral("REV1 Row: 1 Row: 2"));
     QTest::newRow("override and isolate removed")
         << QVariant(QStringLiteral("1\u202Egnp\u2067x\u2069.exe")) << QVariant(QStringLiteral("1gnpx.exe"));
     QTest::newRow("cut to 256") << QVariant(QString(200001, QLatin1Char('N'))) << QVariant(QString(256, QLatin1Char('N')));

@@ -1,6 +1,6 @@
 '''A ModemManager of a hostile kind, for python3-dbusmock: one modem whose values no real daemon sends
-(numbers no receiver measures, texts with line breaks, direction overrides and 200,001 characters, 40
-bearers and 1,030 messages). The bearers and messages are objects of their own, outside the object
+(numbers no receiver measures, texts with line breaks, line separators, direction overrides and
+200,001 characters, 40 bearers and 1,030 messages). The bearers and messages are objects of their own, outside the object
 manager's list, as ModemManager keeps them.'''
 
 import dbus
@@ -35,7 +35,7 @@ def load(mock, parameters):
         'UnlockRequired': dbus.UInt32(1),
         'Sim': dbus.ObjectPath('/'),
         'Bearers': dbus.Array(bearers, signature='o'),
-        'OwnNumbers': dbus.Array(['+49170\n1234567'], signature='s'),
+        'OwnNumbers': dbus.Array(['+49170\n123\u20284567'], signature='s'),
     }, [])
     modem = mockobject.objects[MODEM]
     modem.AddProperties(MM + '.Modem.Modem3gpp', {
