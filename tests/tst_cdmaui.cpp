@@ -939,7 +939,7 @@ void tst_CdmaUI::dialogBoundedByScreen_data()
     QTest::addColumn<bool>("scrolls");
     QTest::newRow("usual font and values") << QString() << 0 << false;
     QTest::newRow("long values, a font as at 144 dpi") << QString(kLongValues) << 14 << true;
-    QTest::newRow("every row, a very large font") << QString() << 30 << true;
+    QTest::newRow("every row, a very large font") << QString() << 48 << true;
 }
 
 void tst_CdmaUI::dialogBoundedByScreen()
