@@ -28,6 +28,8 @@ private slots:
     void init();
     void noCallWaitsOnTheModem_data();
     void noCallWaitsOnTheModem();
+    void silenceBeforeTheReadingIsInCostsOneWait_data();
+    void silenceBeforeTheReadingIsInCostsOneWait();
 };
 
 void tst_AtFaults::init()
@@ -79,6 +81,31 @@ void tst_AtFaults::noCallWaitsOnTheModem()
         QTRY_VERIFY_WITH_TIMEOUT(KORA_NetSrv_GetRowRSSI(&rssi) == 0 && rssi.sRSSI == 24, 15000);
     else
         QVERIFY(KORA_NetSrv_GetRowRSSI(&rssi) != 0);
+}
+
+void tst_AtFaults::silenceBeforeTheReadingIsInCostsOneWait_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("garbage") << Fault::Garbage;
+    QTest::newRow("stalled line") << Fault::StalledLine;
+}
+
+void tst_AtFaults::silenceBeforeTheReadingIsInCostsOneWait()
+{
+    // The fault begins as the first page is shown, while the reading still reads the other pages'
+    // values: a call for one of them may wait for the line in flight to go unanswered, but once lines
+    // in a row went unanswered no call waits for one more to do so.
+    QFETCH(Fault, fault);
+    qputenv("DIAG_AT_TIMEOUT_MS", "600");
+    ModemDrill drill(QStringLiteral(DIAG_TEST_DATA_DIR "/at/lte-modem.json"));
+    QString error;
+    // Replies slow enough that the rest of the first reading is still under way when the fault begins.
+    QVERIFY2(drill.start(100, &error), qPrintable(error));
+    drill.firstPage(false);
+    QVERIFY(!SimDevice_ModemReadingComplete());
+    const ModemDrill::Figures figures = drill.drive(fault, 6000, 0);
+    QVERIFY(figures.pages > 0);
+    QVERIFY2(figures.longWaits <= 2, qPrintable(QStringLiteral("%1 calls waited on the port").arg(figures.longWaits)));
 }
 
 QTEST_GUILESS_MAIN(tst_AtFaults)

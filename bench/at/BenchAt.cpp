@@ -232,16 +232,24 @@ bool drill()
                                         ModemDrill::Fault::SlowReplies};
     QString error;
     // Then a modem that refuses report mode 2, which the dialog asks for on every read of its page.
+    // Last, faults that begin as soon as the first page is shown, while the reading still reads the
+    // other pages' values: a call for one of those waits until the line in flight is answered or its
+    // deadline passes.
     struct Row
     {
         ModemDrill::Fault fault;
         bool refusesMode2;
+        bool early;
     };
     std::vector<Row> rows;
     for (ModemDrill::Fault fault : faults)
-        rows.push_back({fault, false});
-    rows.push_back({ModemDrill::Fault::StalledLine, true});
-    rows.push_back({ModemDrill::Fault::SlowReplies, true});
+        rows.push_back({fault, false, false});
+    rows.push_back({ModemDrill::Fault::StalledLine, true, false});
+    rows.push_back({ModemDrill::Fault::SlowReplies, true, false});
+    for (ModemDrill::Fault fault : faults) {
+        if (fault != ModemDrill::Fault::None)
+            rows.push_back({fault, false, true});
+    }
     for (const Row& row : rows) {
         ModemDrill run(script);
         if (!run.start(20, &error)) {
@@ -252,9 +260,10 @@ bool drill()
             for (const char* command : {"AT+CREG=2", "AT+CGREG=2", "AT+CEREG=2"})
                 run.modem().setReply(command, {"ERROR"});
         }
-        run.firstPage();
+        run.firstPage(!row.early);
         const ModemDrill::Figures figures = run.drive(row.fault, 2000, 2000);
-        const QByteArray name = QByteArray(row.refusesMode2 ? "no mode 2, " : "") + ModemDrill::name(row.fault);
+        const QByteArray name = QByteArray(row.refusesMode2 ? "no mode 2, " : row.early ? "early, " : "")
+                                + ModemDrill::name(row.fault);
         std::printf("%-26s  %16.1f  %6d  %s\n", name.constData(), figures.longestMs, figures.pages,
                     figures.longestCall.constData());
     }

@@ -29,6 +29,10 @@ const int kIccidFile = 1;
 const QByteArray kIccidCommand = "AT+CRSM=176,12258,0,0,10";
 const int kReportModeWithLocation = 2;
 const int kTimeoutsEndingPass = 2;
+// Lines in a row without an answer after which the modem counts as silent for a caller who would wait
+// for a value never read (one late answer is not silence; until the modem is gone, what it answered
+// before is still shown).
+const int kTimeoutsSilent = 2;
 // Rounds of one pass: each round's lines are what the replies of the round before made necessary (a
 // round also ends early for a caller who waits for a command only the next round can send).
 const int kMaxRounds = 32;
@@ -120,6 +124,11 @@ bool AtModem::knownGone() const
     return m_openTried && !m_availability.isAvailable();
 }
 
+bool AtModem::knownSilent() const
+{
+    return m_unansweredInARow.load() >= kTimeoutsSilent;
+}
+
 bool AtModem::waitForOpen()
 {
     if (m_openTried)
@@ -140,6 +149,10 @@ bool AtModem::waitForReading(const QByteArray& key, int timeoutMs)
     if (!waitForOpen())
         return false;
     std::unique_lock<std::mutex> lock(m_mutex);
+    // The owner thread goes on asking the silent modem; the caller answers that there is no answer now
+    // instead of waiting for each of its lines to go unanswered in turn.
+    if (knownSilent())
+        return false;
     // A pass under way may be past this command already: the one after it reads it for sure.
     const int passesNeeded = m_reading.passesEnded() + (m_reading.passRunning() ? 2 : 1);
     m_readingWanted = true;
@@ -151,8 +164,8 @@ bool AtModem::waitForReading(const QByteArray& key, int timeoutMs)
     const unsigned long timeoutsBefore = m_timeouts.load();
     AtReply reply;
     const bool read = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return m_reading.find(key, &reply) || m_reading.passesEnded() >= passesNeeded || knownGone() || m_stopping
-               || m_timeouts.load() != timeoutsBefore;
+        return m_reading.find(key, &reply) || m_reading.passesEnded() >= passesNeeded || knownGone() || knownSilent()
+               || m_stopping || m_timeouts.load() != timeoutsBefore;
     });
     --m_callersWaiting;
     m_awaited.removeOne(key);
@@ -188,7 +201,7 @@ int AtModem::answer(const Steps& steps)
 int AtModem::request(const QList<QByteArray>& commands, QList<AtReply>* replies)
 {
     m_reading.noteUse();
-    if (!waitForOpen())
+    if (!waitForOpen() || knownSilent())
         return NoAnswer;
     auto pending = std::make_shared<Request>();
     pending->commands = commands;
@@ -201,7 +214,7 @@ int AtModem::request(const QList<QByteArray>& commands, QList<AtReply>* replies)
     for (const QByteArray& command : commands)
         deadline += timeoutFor(command);
     m_changed.wait_for(lock, std::chrono::milliseconds(kDeadlinesWaited * deadline),
-                       [&] { return pending->done || knownGone() || m_stopping; });
+                       [&] { return pending->done || knownGone() || knownSilent() || m_stopping; });
     --m_callersWaiting;
     if (!pending->done) {
         m_requests.removeOne(pending);
@@ -278,6 +291,7 @@ bool AtModem::ensureOpen(bool now)
             m_lastOpenAttempt = Clock::now();
         } else {
             m_silenceReported = false;
+            m_unansweredInARow = 0;
             m_reading.setCharacterSet(m_channel.characterSet());
             qCDebug(lcDeviceAt) << "opened" << m_path << "character set" << m_channel.characterSet();
         }
@@ -700,6 +714,7 @@ AtReply AtModem::send(const QByteArray& command, int timeoutMs)
         return reply;
     }
     reply = m_channel.command(command, timeoutMs);
+    m_unansweredInARow = m_channel.consecutiveTimeouts();
     noteChannelState(reply);
     if (reply.status == AtReply::Status::Timeout) {
         ++m_timeouts;

@@ -156,6 +156,8 @@ private:
     bool waitForReading(const QByteArray& key, int timeoutMs);
     bool waitForOpen();
     bool knownGone() const;
+    // Lines in a row went unanswered: a caller does not wait for a value never read until one is.
+    bool knownSilent() const;
     // Asks the owner thread to try the port again, without waiting.
     void poke();
     int reportModeNow(const QByteArray& command, const QByteArray& prefix) const;
@@ -240,6 +242,7 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_callersWaiting{0};
     std::atomic<unsigned long> m_timeouts{0}; // lines the modem left unanswered
+    std::atomic<int> m_unansweredInARow{0};   // since the modem last answered
 };
 
 #endif

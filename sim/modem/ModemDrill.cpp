@@ -99,6 +99,8 @@ void timeCalls(const std::vector<Call>& calls, ModemDrill::Figures* figures)
         const auto start = Clock::now();
         call.second();
         const double ms = msSince(start);
+        if (ms >= ModemDrill::kLongWaitMs)
+            ++figures->longWaits;
         if (ms > figures->longestMs) {
             figures->longestMs = ms;
             figures->longestCall = call.first;
@@ -159,7 +161,7 @@ bool ModemDrill::start(int latencyMs, QString* error)
     return true;
 }
 
-double ModemDrill::firstPage()
+double ModemDrill::firstPage(bool wholeReading)
 {
     const auto start = Clock::now();
     KORA_DevSrv_RegisterDevMgrCallback(ignoreEvent);
@@ -168,6 +170,8 @@ double ModemDrill::firstPage()
     Figures ignored;
     timeCalls(networkPage(), &ignored);
     const double ms = msSince(start);
+    if (!wholeReading)
+        return ms;
     // The rest of the first reading follows the page within a few round trips; the drill's faults
     // begin once it is in, so that what they measure is the waits on values already read.
     const auto reading = Clock::now();
@@ -233,6 +237,7 @@ ModemDrill::Figures ModemDrill::drive(Fault fault, int faultMs, int recoveryMs)
             figures.longestCall = page.longestCall;
         }
         figures.pages += page.pages;
+        figures.longWaits += page.longWaits;
     };
     // Noise and floods keep coming however long a call takes.
     std::atomic<bool> faultOver{false};

@@ -33,7 +33,9 @@ public:
         double longestMs = 0;
         QByteArray longestCall; // the call that waited longest
         int pages = 0;
+        int longWaits = 0; // calls that waited kLongWaitMs or more: on the port, not on the reading
     };
+    static constexpr double kLongWaitMs = 250;
 
     // script: the modem's script; the port is a link in a folder of its own, so that a reconnect can
     // point it at a new modem and the library starts afresh with every drill.
@@ -43,8 +45,9 @@ public:
     bool start(int latencyMs, QString* error);
     // The dialog opens: it listens for events, asks the device's state, reads its first page (every
     // call of the Network status rows). The wall time until that page is read; it returns once the
-    // first reading is complete.
-    double firstPage();
+    // first reading is complete, or at once when wholeReading is false (a fault may then begin while
+    // the other pages' values are still being read).
+    double firstPage(bool wholeReading = true);
     // The fault for faultMs while the dialog's pages are read over and over, then recoveryMs more of
     // them with the line well again.
     Figures drive(Fault fault, int faultMs, int recoveryMs);
