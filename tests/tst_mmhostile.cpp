@@ -171,10 +171,18 @@ void tst_MmHostile::linkedObjectsReadWithinBounds()
     QFile file(m_log);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray log = file.readAll();
-    const int bearers = linesWith(log, "GetAll /org/freedesktop/ModemManager1/Bearer/");
+    const int bearers = linesWith(log, "GetAll /org/freedesktop/ModemManager1/Bearer/") - linesWith(log, "/Bearer/m");
     const int messages = linesWith(log, "GetAll /org/freedesktop/ModemManager1/SMS/");
     QVERIFY2(bearers > 0 && bearers <= 16, QByteArray::number(bearers).constData());
     QVERIFY2(messages > 0 && messages <= 1024, QByteArray::number(messages).constData());
+    // Of the 200 more modems only the lowest-numbered 15 are kept beside the first: their bearers are
+    // read and their refresh rates set up, the others' never.
+    const int moreBearers = linesWith(log, "GetAll /org/freedesktop/ModemManager1/Bearer/m");
+    const int rates = linesWith(log, " Setup ");
+    QVERIFY2(moreBearers > 0 && moreBearers <= 15 * 2, QByteArray::number(moreBearers).constData());
+    QVERIFY2(rates > 0 && rates <= 15, QByteArray::number(rates).constData());
+    QCOMPARE(linesWith(log, "/Bearer/m16_"), 0);
+    QCOMPARE(linesWith(log, "/Bearer/m200_"), 0);
 }
 
 void tst_MmHostile::exportHoldsNoRowOfThePeer()

@@ -9,11 +9,13 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
+#include <QPair>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -31,12 +33,22 @@ const int kStateEnabled = 6; // MMModemState: enabled and every state after it
 // Of a modem's linked objects, at most this many are read.
 const int kMaxBearers = 16;
 const int kMaxMessages = 1024;
+// Modems kept (the lowest-numbered, and the one asked for): each one's linked objects are read and its
+// readings set up, so a peer listing thousands would have the library make millions of calls.
+const int kMaxModems = 16;
 const unsigned kSignalRateSeconds = 2;
 const int kSignalWaitMs = 1500;
 // The location is not signalled (that would show it to every client on the bus): it is asked for.
 const int kLocationPollMs = 1000;
 const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kUnauthorized = QStringLiteral("org.freedesktop.ModemManager1.Error.Core.Unauthorized");
+
+int modemNumber(const QString& path)
+{
+    bool ok = false;
+    const int number = path.mid(kModemPrefix.size()).toInt(&ok);
+    return ok ? number : std::numeric_limits<int>::max();
+}
 
 bool succeeded(const QDBusMessage& reply)
 {
@@ -305,8 +317,21 @@ void MmObjectStore::readAll()
         if (!succeeded(reply) || reply.arguments().isEmpty())
             return;
         const QVariantMap objects = MmValue::plain(reply.arguments().first()).toMap();
-        for (auto it = objects.begin(); it != objects.end(); ++it)
-            m_work.insert(it.key(), MmValue::interfaces(it.value()));
+        QList<QPair<int, QString>> modems;
+        for (auto it = objects.begin(); it != objects.end(); ++it) {
+            if (it.key().startsWith(kModemPrefix))
+                modems.append(qMakePair(modemNumber(it.key()), it.key()));
+            else
+                m_work.insert(it.key(), MmValue::interfaces(it.value()));
+        }
+        std::sort(modems.begin(), modems.end());
+        int kept = 0;
+        for (const auto& modem : qAsConst(modems)) {
+            if (kept < kMaxModems || modem.second == m_wantedModem) {
+                m_work.insert(modem.second, MmValue::interfaces(objects.value(modem.second)));
+                ++kept;
+            }
+        }
         for (const QString& path : m_work.keys()) {
             if (path.startsWith(kModemPrefix)) {
                 readLinked(path);
@@ -496,6 +521,9 @@ void MmObjectStore::onInterfacesAdded(const QDBusMessage& message)
     if (arguments.size() < 2)
         return;
     const QString path = MmValue::plain(arguments.at(0)).toString();
+    if (path.startsWith(kModemPrefix) && !m_work.contains(path) && path != m_wantedModem
+        && modemCount() >= kMaxModems)
+        return;
     const MmInterfaces added = MmValue::interfaces(arguments.at(1));
     for (auto it = added.begin(); it != added.end(); ++it)
         m_work[path].insert(it.key(), it.value());
@@ -505,6 +533,12 @@ void MmObjectStore::onInterfacesAdded(const QDBusMessage& message)
     }
     if (!m_fullRead)
         publish();
+}
+
+int MmObjectStore::modemCount() const
+{
+    return int(std::count_if(m_work.keyBegin(), m_work.keyEnd(),
+                             [](const QString& path) { return path.startsWith(kModemPrefix); }));
 }
 
 void MmObjectStore::onInterfacesRemoved(const QDBusMessage& message)

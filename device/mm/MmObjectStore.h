@@ -76,6 +76,7 @@ private:
     void forget();
     // SIM, bearers and messages are objects of their own, outside the object manager's list.
     void readLinked(const QString& modemPath);
+    int modemCount() const;
     void readObject(const QString& path, const QString& interface);
     // Extended signal values need a refresh rate; the location is asked for, never signalled.
     void setUpReadings(const QString& modemPath);

@@ -1,7 +1,8 @@
 '''A ModemManager of a hostile kind, for python3-dbusmock: one modem whose values no real daemon sends
 (numbers no receiver measures, texts with line breaks, line separators, direction overrides and
-200,001 characters, 40 bearers and 1,030 messages). The bearers and messages are objects of their own, outside the object
-manager's list, as ModemManager keeps them.'''
+200,001 characters, 40 bearers and 1,030 messages), and 200 more modems of two bearers each. The
+bearers and messages are objects of their own, outside the object manager's list, as ModemManager
+keeps them.'''
 
 import dbus
 
@@ -17,6 +18,7 @@ MM = 'org.freedesktop.ModemManager1'
 MODEM = MAIN_OBJ + '/Modem/0'
 BEARERS = 40
 MESSAGES = 1030
+MORE_MODEMS = 200
 
 
 def load(mock, parameters):
@@ -63,6 +65,23 @@ def load(mock, parameters):
         }, [])
     for path in messages:
         mock.AddObject(path, MM + '.Sms', {'Storage': dbus.UInt32(1), 'Text': dbus.String('t')}, [])
+
+    # Enabled modems whose signal rate is still 0: a library that took them all would read 400 bearers
+    # and set up 200 refresh rates.
+    for number in range(1, MORE_MODEMS + 1):
+        own = [dbus.ObjectPath(f'{MAIN_OBJ}/Bearer/m{number}_{i}') for i in range(2)]
+        path = f'{MAIN_OBJ}/Modem/{number}'
+        mock.AddObject(path, MM + '.Modem', {
+            'State': dbus.Int32(8),
+            'Model': dbus.String(f'M{number}'),
+            'EquipmentIdentifier': dbus.String(f'{number:015d}'),
+            'Sim': dbus.ObjectPath('/'),
+            'Bearers': dbus.Array(own, signature='o'),
+        }, [])
+        mockobject.objects[path].AddProperties(MM + '.Modem.Signal', {'Rate': dbus.UInt32(0)})
+        mockobject.objects[path].AddMethod(MM + '.Modem.Signal', 'Setup', 'u', '', '')
+        for bearer in own:
+            mock.AddObject(bearer, MM + '.Bearer', {'Connected': dbus.Boolean(False)}, [])
 
     # Only the modems are the object manager's, as ModemManager's are.
     mock.AddMethod(mockobject.OBJECT_MANAGER_IFACE, 'GetManagedObjects', '', 'a{oa{sa{sv}}}',
