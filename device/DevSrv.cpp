@@ -1,7 +1,6 @@
 // Device service functions: each passed to the backend DIAG_MODEM_PORT chooses, and traced.
 #include "host/kora_sdk.h"
 
-#include "CallFailure.h"
 #include "DeviceBackend.h"
 #include "DeviceResult.h"
 #include "TracedCall.h"
@@ -129,16 +128,6 @@ int KORA_DevSrv_GetESN(EsnInfo* pEsn)
 int KORA_DevSrv_GetVoltage(unsigned int* pMillivolt)
 {
     return TracedCall("DevSrv_GetVoltage").returns(backend().voltage(pMillivolt));
-}
-
-// The library's own addition: why the calls before gave no value.
-int KORA_DevSrv_TakeFailureReason(int* pReason)
-{
-    const int reason = CallFailure::take();
-    if (!pReason)
-        return TracedCall("DevSrv_TakeFailureReason").returns(DeviceResult::NoAnswer);
-    *pReason = reason;
-    return TracedCall("DevSrv_TakeFailureReason").returns(DeviceResult::Success);
 }
 
 } // extern "C"

@@ -111,3 +111,8 @@ add_test(NAME tst_boundary_imports_plugin
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:DiagnosisPlugin> -DPREFIX=KORA_
         -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/boundaries/host-library-functions.txt
         -P ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/CheckImports.cmake)
+# And the library the end-to-end tests use as the host's own has those functions and none of ours.
+add_test(NAME tst_boundary_exports_hostfunctions
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sdk_hostfunctions> -DPREFIX=KORA_ -DSIDE=defined
+        -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/boundaries/host-library-functions.txt
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/boundaries/CheckImports.cmake)

@@ -1,16 +1,22 @@
-# cmake -DNM=nm -DLIBRARY=lib.so -DPREFIX=KORA_ -DEXPECTED=list.txt -P CheckImports.cmake
-# Fails unless the undefined dynamic symbols of LIBRARY that start with PREFIX are exactly the names in
-# EXPECTED (one a line; lines starting with # are comments).
+# cmake -DNM=nm -DLIBRARY=lib.so -DPREFIX=KORA_ -DEXPECTED=list.txt [-DSIDE=defined] -P CheckImports.cmake
+# Fails unless the undefined dynamic symbols of LIBRARY that start with PREFIX (with SIDE=defined: the ones
+# it defines) are exactly the names in EXPECTED (one a line; lines starting with # are comments).
 cmake_minimum_required(VERSION 3.16)
-execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(SIDE STREQUAL "defined")
+    set(side --defined-only)
+else()
+    set(SIDE undefined)
+    set(side --undefined-only)
+endif()
+execute_process(COMMAND ${NM} -D ${side} ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(imported)
 foreach(line ${lines})
-    # "                 U <name>[@version]"
-    if(line MATCHES "^ *[A-Za-z] (${PREFIX}[^ @]*)")
+    # "                 U <name>[@version]", or "<address> T <name>[@version]"
+    if(line MATCHES "^[0-9a-fA-F ]*[A-Za-z] (${PREFIX}[^ @]*)")
         list(APPEND imported ${CMAKE_MATCH_1})
     endif()
 endforeach()
@@ -30,9 +36,9 @@ foreach(name ${expected})
 endforeach()
 
 list(LENGTH imported count)
-message(STATUS "${LIBRARY}: ${count} undefined ${PREFIX} symbols")
+message(STATUS "${LIBRARY}: ${count} ${SIDE} ${PREFIX} symbols")
 if(extra OR missing)
     string(REPLACE ";" "\n  " extra "${extra}")
     string(REPLACE ";" "\n  " missing "${missing}")
-    message(FATAL_ERROR "${PREFIX} imports of ${LIBRARY} differ:\n not expected:\n  ${extra}\n missing:\n  ${missing}")
+    message(FATAL_ERROR "${SIDE} ${PREFIX} symbols of ${LIBRARY} differ:\n not expected:\n  ${extra}\n missing:\n  ${missing}")
 endif()
