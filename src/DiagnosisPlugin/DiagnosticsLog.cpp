@@ -153,9 +153,11 @@ void writeLine(const char* format, const char* const* values, int count, va_list
     }
     const char* restEnd = rest + std::strlen(rest);
     if (plainAscii(rest, restEnd)) {
-        // ASCII reads the same in every local encoding: the bytes are the line.
+        // ASCII reads the same in every local encoding: the bytes are the line. It goes out as
+        // qDebug("%s", line) sends it, without a printf pass over the whole line for its one "%s".
         head.append(rest, int(restEnd - rest));
-        qDebug("%s", head.constData());
+        const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
+        qt_message_output(QtDebugMsg, context, QString::fromLatin1(head));
         return;
     }
     QString line = QString::fromLatin1(head);
