@@ -62,3 +62,8 @@ diag_add_test(tst_radiotext
 diag_add_test(tst_diagnosticslog
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_diagnosticslog.cpp
     LIBS diagplugin_objects)
+
+# The tabbed dialog sized before its first layout as it would be once shown.
+diag_add_test(tst_dialogfit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_dialogfit.cpp
+    LIBS diagplugin_objects Qt::Widgets)

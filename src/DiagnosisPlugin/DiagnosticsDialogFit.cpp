@@ -295,10 +295,21 @@ void DiagnosticsDialogFit::presize()
         const int least = std::max(form->totalMinimumSize().width(), valueColumnNeed(form, digitsWidth));
         deficit = std::max(deficit, least + frameWidth - tabsWidth);
     }
-    if (deficit <= 0)
+    deficit = std::max(deficit, 0);
+    // The rows' height at that width (a larger font, more rows): the page area is at most the tab
+    // widget's largest height less its bar and the pane's frame. Taken as the most the page can have,
+    // the growth is never more than the look when shown finds; it brings rows closer first, as that does.
+    const QSize room(tabsWidth + deficit - frameWidth, m_pTabs->maximumHeight() - bar->sizeHint().height() - frameWidth);
+    int rise = 0;
+    for (int i = 0; i < m_pTabs->count() && room.height() > 0; ++i) {
+        QWidget* page = DiagnosticsPageScroll::page(m_pTabs, i);
+        if (page)
+            rise = std::max(rise, pageNeed(page, room, digitsWidth).height() - room.height());
+    }
+    if (deficit == 0 && rise == 0)
         return;
-    const QSize size = QSize(m_pFrame->width() + deficit, m_pFrame->height()).boundedTo(screenRoom());
-    m_pTabs->setMaximumSize(m_pTabs->maximumSize().expandedTo(QSize(tabsWidth + deficit, m_pTabs->maximumHeight())));
+    const QSize size = QSize(m_pFrame->width() + deficit, m_pFrame->height() + rise).boundedTo(screenRoom());
+    m_pTabs->setMaximumSize(m_pTabs->maximumSize().expandedTo(QSize(tabsWidth + deficit, m_pTabs->maximumHeight() + rise)));
     m_pFrame->setFixedSize(size);
 }
 
