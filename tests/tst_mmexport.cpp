@@ -1,7 +1,7 @@
 // diagnostics-host through the real ModemManager: the export of --modem mm (or mm:0, or
 // DIAG_MODEM_PORT=mm) must match the golden report byte for byte, status bar included, with no APN
-// made up when no host settings are given; a run leaves ModemManager's settings as it found them; a
-// bad modem selection is bad input (one line, status 2), naming the modems there are; ModemManager
+// made up when no host settings are given; a run leaves ModemManager's settings as it found them, also
+// an open dialog ended by Ctrl-C or SIGTERM; a disabled modem is said once; a bad modem selection is bad input (one line, status 2), naming the modems there are; ModemManager
 // frozen or not running gives the all-Unknown report and one line on standard error saying why, and
 // the host still succeeds within its deadline.
 #include "HostExport.h"
@@ -9,10 +9,15 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace
 {
@@ -39,6 +44,47 @@ QList<QByteArray> lines(const QByteArray& errors)
     return all;
 }
 
+// An X server of the test's own (Xvfb, no TCP), for a dialog that stays open as a person's does.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty())
+            return;
+        // It picks a free display and writes its number once it accepts clients.
+        m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                 QStringLiteral("1024x768x24")});
+        if (!m_server.waitForStarted(10000))
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_server.canReadLine() && m_server.state() == QProcess::Running && clock.elapsed() < 20000)
+            m_server.waitForReadyRead(1000);
+        const QByteArray number = m_server.readLine().trimmed();
+        if (!number.isEmpty())
+            m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    ~VirtualDisplay()
+    {
+        m_server.terminate(); // by its process id
+        if (!m_server.waitForFinished(10000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":N", or empty where no X server could be started.
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
 struct Run
 {
     int status = -1; // -1: the host did not finish
@@ -60,6 +106,8 @@ private slots:
     void leavesModemManagerAsItWas();
     void badSelection_data();
     void badSelection();
+    void dialogEndedBySignal_data();
+    void dialogEndedBySignal();
     void disabledModemSaysSo();
     void frozenModemManager();
     void withoutModemManager();
@@ -219,6 +267,55 @@ void tst_MmExport::badSelection()
     QCOMPARE(run.status, 2);
     QCOMPARE(lines(run.errors), QList<QByteArray>{said});
     QVERIFY(!QFile::exists(out));
+}
+
+void tst_MmExport::dialogEndedBySignal_data()
+{
+    QTest::addColumn<int>("signal");
+
+    QTest::newRow("Ctrl-C in the terminal (SIGINT)") << int(SIGINT);
+    QTest::newRow("a logout or kill (SIGTERM)") << int(SIGTERM);
+}
+
+void tst_MmExport::dialogEndedBySignal()
+{
+    QFETCH(int, signal);
+    VirtualDisplay screen;
+    if (screen.display().isEmpty())
+        QSKIP("no X server for an open dialog (Debian: xvfb)");
+    int code = 0;
+    m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("--signal-setup=0")}, &code);
+    QCOMPARE(code, 0);
+    const QByteArray before = settingsSeenByOthers();
+    QProcessEnvironment environment = m_bed->environment();
+    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), screen.display());
+    // The dialog draws without OpenGL; the GL driver would only bring its own allocations kept to the end
+    // for the leak checker of the sanitizer run to report.
+    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("DIAG_MM_BUS"), QStringLiteral("session"));
+    QProcess dialog;
+    dialog.setProcessEnvironment(environment);
+    dialog.start(HostExport::program(), {QStringLiteral("--modem"), QStringLiteral("mm"), QStringLiteral("--lang"),
+                                         QStringLiteral("en")});
+    QVERIFY(dialog.waitForStarted(10000));
+    // The open dialog has set the rate it needs.
+    QTRY_VERIFY_WITH_TIMEOUT(settingsSeenByOthers() != before || dialog.state() == QProcess::NotRunning, 20000);
+    if (dialog.state() == QProcess::NotRunning) {
+        const QByteArray errors = dialog.readAllStandardError();
+        if (errors.contains("platform plugin"))
+            QSKIP(qPrintable(QStringLiteral("this Qt cannot show a dialog on X: ") + QString::fromLocal8Bit(errors)));
+        QFAIL(errors.constData());
+    }
+    ::kill(pid_t(dialog.processId()), signal);
+    QVERIFY(dialog.waitForFinished(30000));
+    QCOMPARE(dialog.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(dialog.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(settingsSeenByOthers()), QString::fromUtf8(before));
 }
 
 void tst_MmExport::disabledModemSaysSo()

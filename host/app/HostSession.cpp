@@ -218,6 +218,18 @@ int HostSession::run()
         Watchdog::arm(watchdogSeconds());
     }
 
+    // Ctrl-C in the terminal or a SIGTERM (a logout), while the dialog comes up or stays open, ends the
+    // run through the teardown, so the device library puts back what it changed in the modem's daemon
+    // instead of leaving it for every other client.
+    std::unique_ptr<StopSignal> stop;
+    if (!scripted && m_options.metricsAddress().isEmpty()) {
+        stop = std::make_unique<StopSignal>();
+        QObject::connect(stop.get(), &StopSignal::stopRequested, qApp, [this] {
+            m_bStopRequested = true;
+            QCoreApplication::quit();
+        });
+    }
+
     // A modem number ModemManager does not have is bad input; the library has named those it has.
     int status = SimDevice_CheckModemManagerModem() != 0 ? StatusBadInput : StatusOk;
     if (status == StatusOk)
@@ -367,6 +379,8 @@ void HostSession::deliverEvents(bool includeProfileEvents)
 void HostSession::waitForPerson()
 {
     // A person closes the dialog (or the main window) to end the run.
+    if (m_bStopRequested)
+        return;
     QObject::connect(m_pDialogFrame.data(), &QObject::destroyed, qApp, &QCoreApplication::quit);
     QApplication::exec();
 }

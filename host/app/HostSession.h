@@ -74,6 +74,7 @@ private:
     std::unique_ptr<QMainWindow> m_pMainWindow;
     QPointer<QWidget> m_pDialogFrame;
     bool m_bTornDown = false;
+    bool m_bStopRequested = false; // Ctrl-C or SIGTERM before the person's wait began
 };
 
 #endif
