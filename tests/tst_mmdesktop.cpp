@@ -37,8 +37,11 @@ private slots:
     void exportAs();
     void reasonsForScripts_data();
     void reasonsForScripts();
+    void refusalSaidOnceWhenEnabledLater();
 
 private:
+    // The test's own environment (the sanitizers' settings included), less what is root's alone.
+    QProcessEnvironment hostEnvironment() const;
     // Runs an export as root or as the account without a session; its standard error.
     QByteArray runExport(bool unprivileged, const QStringList& extra, const QString& out);
 
@@ -80,15 +83,20 @@ void tst_MmDesktop::exportAs_data()
                       "session or a polkit rule allows it; see diagnostics-host(1))\n");
 }
 
-QByteArray tst_MmDesktop::runExport(bool unprivileged, const QStringList& extra, const QString& out)
+QProcessEnvironment tst_MmDesktop::hostEnvironment() const
 {
-    // The test's own environment (the sanitizers' settings included), less what is root's alone.
     QProcessEnvironment environment = m_bed->environment();
     for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT",
                              "DIAG_MM_BUS", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), m_bed->sharedFolder());
+    return environment;
+}
+
+QByteArray tst_MmDesktop::runExport(bool unprivileged, const QStringList& extra, const QString& out)
+{
+    const QProcessEnvironment environment = hostEnvironment();
     const QStringList arguments = QStringList{QStringLiteral("--modem"), QStringLiteral("mm"), QStringLiteral("--lang"),
                                               QStringLiteral("en")}
                                   + extra + QStringList{QStringLiteral("--export"), out};
@@ -148,6 +156,48 @@ void tst_MmDesktop::reasonsForScripts()
     }
     QVERIFY2(!found.isEmpty(), qPrintable(row));
     QCOMPARE(found.value(QStringLiteral("reason")).toString(), reason);
+}
+
+void tst_MmDesktop::refusalSaidOnceWhenEnabledLater()
+{
+    // The modem is enabled while the host runs: the set-up's refusals come one by one, and the person
+    // still reads one line naming every value and authorisation, not a growing line per refusal.
+    int code = 0;
+    m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("-d")}, &code);
+    QCOMPARE(code, 0);
+    QProcess host;
+    host.start(QStringLiteral("runuser"),
+               OtherAccount::runuserArguments(hostEnvironment(), HostExport::program(),
+                                              {QStringLiteral("--modem"), QStringLiteral("mm"), QStringLiteral("--metrics"),
+                                               QStringLiteral("127.0.0.1:0")}));
+    QVERIFY(host.waitForStarted(10000));
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += host.readAllStandardError()).contains("serving metrics"), 20000);
+    QString error;
+    const bool enabled = m_bed->enableModem(&error);
+    if (enabled)
+        QTRY_VERIFY_WITH_TIMEOUT((errors += host.readAllStandardError()).contains("does not authorise"), 20000);
+    // Every answer of the set-up is in within its call's deadline (2 s).
+    QTest::qWait(3000);
+    host.terminate(); // runuser hands the SIGTERM on to the host
+    QVERIFY(host.waitForFinished(20000));
+    errors += host.readAllStandardError();
+    QVERIFY2(enabled, qPrintable(error));
+    // runuser says its own words about the SIGTERM.
+    QList<QByteArray> lines;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.startsWith("device library:") || line.startsWith("diagnostics-host:"))
+            lines.append(line);
+    }
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QByteArray("device library: modem 0 (LT4G-M2) is disabled: its network, signal and cell "
+                                     "values stay Unknown until it is enabled (mmcli -m 0 -e)"));
+    QVERIFY2(lines.at(1).startsWith("diagnostics-host: serving metrics at http://127.0.0.1:"), lines.at(1).constData());
+    QCOMPARE(lines.at(2), QByteArray("device library: ModemManager does not authorise this user for "
+                                     "org.freedesktop.ModemManager1.Device.Control and "
+                                     "org.freedesktop.ModemManager1.Location: RSSI, signal strength, RSCP, Ec/Io, RSRP, "
+                                     "RSRQ, LAC, cell ID stay Unknown (an active desktop session or a polkit rule "
+                                     "allows it; see diagnostics-host(1))"));
 }
 
 QTEST_GUILESS_MAIN(tst_MmDesktop)

@@ -378,10 +378,16 @@ void MmObjectStore::setUpReadings(const QString& modemPath)
         || modem.value(kModem).value(QStringLiteral("State")).toInt() < kStateEnabled)
         return;
     m_setUp.insert(modemPath);
+    // A modem enabled while the store runs: its set-up's answers (refusals among them) are published
+    // together, as a full read's are, so that a person is told once what stays Unknown and why.
+    const bool ownBatch = !m_fullRead;
+    m_fullRead = true;
     if (modem.contains(kLocation))
         readLocation(modemPath);
     setUpSignal(modemPath);
     readCellInfo(modemPath);
+    if (ownBatch && m_pending == 0)
+        m_fullRead = false; // nothing to wait for
 }
 
 void MmObjectStore::setUpSignal(const QString& modemPath)

@@ -111,7 +111,7 @@ private:
     bool m_answering = true;
     unsigned m_generation = 0; // grows with every full read; older answers are dropped
     int m_pending = 0;         // calls of the current generation not answered yet
-    bool m_fullRead = false;   // a full read is under way: its parts are published together
+    bool m_fullRead = false;   // a full read (or a modem's set-up) is under way: its parts are published together
 
     mutable std::mutex m_mutex;
     std::condition_variable m_readingDone;
