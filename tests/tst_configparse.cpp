@@ -32,6 +32,17 @@ struct ScopedEnv
     QByteArray m_old;
 };
 
+// Writes the configuration file NAME into a library folder of its own: its path, empty when it failed.
+QString writeLibraryConfig(const QTemporaryDir& library, const QString& name, const QByteArray& content)
+{
+    if (!library.isValid() || !QDir(library.path()).mkpath(QStringLiteral("plugins/DiagnosisPlugin")))
+        return QString();
+    QFile file(library.filePath(QStringLiteral("plugins/DiagnosisPlugin/") + name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return file.fileName();
+}
+
 QString flag(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
@@ -343,19 +354,15 @@ void tst_ConfigParse::rowsBeyondTabLimitLeftOut()
 {
     QFETCH(int, rows);
 
-    QTemporaryDir library;
-    QVERIFY(library.isValid());
-    QVERIFY(QDir(library.path()).mkpath("plugins/DiagnosisPlugin"));
     QByteArray content = "<koradoc><tab name=\"Big\" resourceID=\"IDS_BIG\">";
     for (int i = 0; i < rows; ++i)
         content += "<item name=\"R" + QByteArray::number(i) + "\" resourceID=\"IDS_R\"/>";
     // The tab after the full one is read as usual, as are the settings.
     content += "</tab><tab name=\"After\" resourceID=\"IDS_AFTER\"><item name=\"A\" resourceID=\"IDS_A\"/></tab>"
                "<function><item name=\"SaveButton\" value=\"true\"/></function></koradoc>";
-    QFile file(library.filePath("plugins/DiagnosisPlugin/rows.xml"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), qint64(content.size()));
-    file.close();
+    QTemporaryDir library;
+    const QString written = writeLibraryConfig(library, QStringLiteral("rows.xml"), content);
+    QVERIFY(!written.isEmpty());
 
     ScopedEnv path("DIAG_PLUGIN_LIBRARY_PATH", library.path());
     FreshParser fresh;
@@ -416,9 +423,6 @@ void tst_ConfigParse::configurationBeyondItsLimitsLeftOut()
     QFETCH(int, keptRows);
     QFETCH(QString, logged);
 
-    QTemporaryDir library;
-    QVERIFY(library.isValid());
-    QVERIFY(QDir(library.path()).mkpath("plugins/DiagnosisPlugin"));
     QByteArray items;
     for (int i = 0; i < rows; ++i)
         items += "<item name=\"R" + QByteArray::number(i) + "\"/>";
@@ -428,10 +432,9 @@ void tst_ConfigParse::configurationBeyondItsLimitsLeftOut()
     // The settings after the tabs left out are read as usual.
     content += "<function><item name=\"SaveButton\" value=\"true\"/></function></koradoc>";
     QVERIFY(content.size() < DiagnosticsConfigParse::kMaxFileSize);
-    QFile file(library.filePath("plugins/DiagnosisPlugin/big.xml"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), qint64(content.size()));
-    file.close();
+    QTemporaryDir library;
+    const QString written = writeLibraryConfig(library, QStringLiteral("big.xml"), content);
+    QVERIFY(!written.isEmpty());
 
     ScopedEnv path("DIAG_PLUGIN_LIBRARY_PATH", library.path());
     FreshParser fresh;
@@ -454,18 +457,14 @@ void tst_ConfigParse::configurationBeyondItsLimitsLeftOut()
 
 void tst_ConfigParse::fileBeyondSizeLimitReadInPart()
 {
-    QTemporaryDir library;
-    QVERIFY(library.isValid());
-    QVERIFY(QDir(library.path()).mkpath("plugins/DiagnosisPlugin"));
     // A tab, then a setting whose value runs past the limit, then a tab never reached.
     const QByteArray content = "<koradoc><tab name=\"First\" resourceID=\"IDS_FIRST\"><item name=\"A\" resourceID=\"IDS_A\"/>"
                                "</tab><function><item name=\"Pad\" value=\""
                                + QByteArray(int(DiagnosticsConfigParse::kMaxFileSize), 'x')
                                + "\"/></function><tab name=\"Never\" resourceID=\"IDS_NEVER\"/></koradoc>";
-    QFile file(library.filePath("plugins/DiagnosisPlugin/huge.xml"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), qint64(content.size()));
-    file.close();
+    QTemporaryDir library;
+    const QString written = writeLibraryConfig(library, QStringLiteral("huge.xml"), content);
+    QVERIFY(!written.isEmpty());
 
     ScopedEnv path("DIAG_PLUGIN_LIBRARY_PATH", library.path());
     FreshParser fresh;
@@ -476,7 +475,7 @@ void tst_ConfigParse::fileBeyondSizeLimitReadInPart()
     QVERIFY(!fresh.parser->GetSettingInformation()->contains("Pad"));
     const QString line = QStringLiteral("T: ../../src/DiagnosisPlugin/DiagnosticsConfigParse: LoadFile: %1 is larger than "
                                         "%2 bytes: only those are read")
-                             .arg(file.fileName())
+                             .arg(written)
                              .arg(DiagnosticsConfigParse::kMaxFileSize);
     QVERIFY2(log.untimedLines().contains(line), qPrintable(log.untimedLines().join('\n')));
 }
