@@ -371,8 +371,9 @@ void tst_AtChannel::endlessStreamEndsAtTheDeadline()
         done = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(done.load(), 30000);
+    // The lines are not asserted: a write the line took in part leaves a fragment that is no
+    // unsolicited line, and a timeout keeps what came.
     QCOMPARE(int(reply.status), int(AtReply::Status::Timeout));
-    QVERIFY(reply.lines.isEmpty());
     // Not a speed goal: the bound is the deadline with seconds to spare, where the flood held the
     // command four seconds past a half-second deadline under the sanitizers.
     QVERIFY2(tookMs < timing.commandMs + 2000, QByteArray::number(tookMs).constData());
