@@ -58,6 +58,7 @@ private slots:
     void outsizedReplyFailsAndChannelRecovers();
     void endlessStreamEndsAtTheDeadline_data();
     void endlessStreamEndsAtTheDeadline();
+    void lineBegunBeforeCommandIsNoReplyLine();
     void simBusyIsRetried_data();
     void simBusyIsRetried();
     void hangUpMakesThePortGone_data();
@@ -377,6 +378,42 @@ void tst_AtChannel::endlessStreamEndsAtTheDeadline()
     // Not a speed goal: the bound is the deadline with seconds to spare, where the flood held the
     // command four seconds past a half-second deadline under the sanitizers.
     QVERIFY2(tookMs < timing.commandMs + 2000, QByteArray::number(tookMs).constData());
+}
+
+void tst_AtChannel::lineBegunBeforeCommandIsNoReplyLine()
+{
+    // An unsolicited line half sent when the command goes out (a drain stops at its bound, or the modem
+    // is slow): its tail comes after the command, and is neither an answer nor a line of its own.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const QByteArray port = ::ptsname(master);
+    m_channel = std::make_unique<AtChannel>(shortTiming());
+    QString error;
+    QVERIFY2(m_channel->open(port, &error), qPrintable(error));
+    const QByteArray head = "\r\n+CRE";
+    QCOMPARE(::write(master, head.constData(), size_t(head.size())), ssize_t(head.size()));
+    AtReply reply;
+    std::thread caller([&] { reply = m_channel->command("AT+CGMM"); });
+    QByteArray command;
+    QElapsedTimer clock;
+    clock.start();
+    while (!command.contains('\r') && clock.elapsed() < 5000) {
+        pollfd readable{master, POLLIN, 0};
+        char bytes[64];
+        const ssize_t got = ::poll(&readable, 1, 50) > 0 ? ::read(master, bytes, sizeof bytes) : 0;
+        if (got > 0)
+            command.append(bytes, int(got));
+    }
+    const QByteArray rest = "G: 1\r\n\r\nMODEL-X\r\n\r\nOK\r\n";
+    const bool written = ::write(master, rest.constData(), size_t(rest.size())) == ssize_t(rest.size());
+    caller.join();
+    m_channel.reset();
+    ::close(master);
+    QCOMPARE(command, QByteArray("AT+CGMM\r"));
+    QVERIFY(written);
+    QCOMPARE(int(reply.status), int(AtReply::Status::Ok));
+    QCOMPARE(reply.lines, QList<QByteArray>{"MODEL-X"});
 }
 
 void tst_AtChannel::simBusyIsRetried_data()

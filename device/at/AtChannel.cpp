@@ -171,12 +171,13 @@ bool AtChannel::drainIdle()
 
 bool AtChannel::send(const QByteArray& command, AtSerialPort::Clock::time_point deadline, AtReply* reply)
 {
-    // What is left from before (unsolicited lines, a partial line) belongs to no command.
+    // What is left from before (unsolicited lines, a partial line) belongs to no command: nor does the
+    // rest of a line the drain stopped in, which comes after the command is written.
     if (!drainIdle()) {
         reply->status = AtReply::Status::Gone;
         return false;
     }
-    m_splitter.clear();
+    m_splitter.dropPendingLine();
     ++m_commandsWritten;
     const AtSerialPort::Status written = m_port.writeAll(command + '\r', deadline);
     if (written == AtSerialPort::Status::Ready)

@@ -15,6 +15,10 @@ QList<QByteArray> AtLineSplitter::feed(const QByteArray& bytes)
     for (const char byte : bytes) {
         if (byte == '\0')
             continue;
+        if (m_iDropping > 0) {
+            m_iDropping = byte == '\r' || byte == '\n' ? 0 : m_iDropping - 1;
+            continue;
+        }
         if (byte == '\r' || byte == '\n') {
             finishLine(&lines);
             continue;
@@ -33,5 +37,12 @@ QByteArray AtLineSplitter::pending() const
 
 void AtLineSplitter::clear()
 {
+    m_buffer.clear();
+    m_iDropping = 0;
+}
+
+void AtLineSplitter::dropPendingLine()
+{
+    m_iDropping = m_buffer.isEmpty() ? 0 : kMaxLineLength - int(m_buffer.size());
     m_buffer.clear();
 }

@@ -17,11 +17,15 @@ public:
     // Bytes of the line not yet ended.
     QByteArray pending() const;
     void clear();
+    // Leaves out the line not yet ended together with the rest of it still to come, up to its end
+    // (or the length at which any line is cut): the tail of a line begun before is not a line of its own.
+    void dropPendingLine();
 
 private:
     void finishLine(QList<QByteArray>* lines);
 
     QByteArray m_buffer;
+    int m_iDropping = 0; // bytes of a dropped line still to be left out, at most
 };
 
 #endif
