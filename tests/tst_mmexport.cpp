@@ -1,7 +1,7 @@
 // diagnostics-host through the real ModemManager: the export of --modem mm (or mm:0, or
 // DIAG_MODEM_PORT=mm) must match the golden report byte for byte, status bar included, with no APN
 // made up when no host settings are given; a run leaves ModemManager's settings as it found them, also
-// an open dialog ended by Ctrl-C or SIGTERM; a disabled modem is said once; a bad modem selection is bad input (one line, status 2), naming the modems there are; ModemManager
+// an open dialog ended by Ctrl-C, SIGTERM or SIGHUP; a disabled modem is said once; a bad modem selection is bad input (one line, status 2), naming the modems there are; ModemManager
 // frozen or not running gives the all-Unknown report and one line on standard error saying why, and
 // the host still succeeds within its deadline.
 #include "HostExport.h"
@@ -275,6 +275,7 @@ void tst_MmExport::dialogEndedBySignal_data()
 
     QTest::newRow("Ctrl-C in the terminal (SIGINT)") << int(SIGINT);
     QTest::newRow("a logout or kill (SIGTERM)") << int(SIGTERM);
+    QTest::newRow("its terminal closed (SIGHUP)") << int(SIGHUP);
 }
 
 void tst_MmExport::dialogEndedBySignal()

@@ -218,9 +218,9 @@ int HostSession::run()
         Watchdog::arm(watchdogSeconds());
     }
 
-    // Ctrl-C in the terminal or a SIGTERM (a logout), while the dialog comes up or stays open, ends the
-    // run through the teardown, so the device library puts back what it changed in the modem's daemon
-    // instead of leaving it for every other client.
+    // Ctrl-C in the terminal, a SIGTERM (a logout) or the terminal closing (SIGHUP), while the dialog
+    // comes up or stays open, ends the run through the teardown, so the device library puts back what
+    // it changed in the modem's daemon instead of leaving it for every other client.
     std::unique_ptr<StopSignal> stop;
     if (!scripted && m_options.metricsAddress().isEmpty()) {
         stop = std::make_unique<StopSignal>();

@@ -10,6 +10,8 @@
 namespace
 {
 int g_pipe[2] = {-1, -1};
+// SIGHUP: the terminal the dialog was started from closed.
+const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void onSignal(int number)
 {
@@ -30,8 +32,14 @@ StopSignal::StopSignal(QObject* parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int number : kStopSignals) {
+        // A signal ignored by whoever started us (nohup, a script's background job) stays ignored.
+        struct sigaction before = {};
+        if (::sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(number, &action, nullptr);
+        m_caught.push_back(number);
+    }
 }
 
 StopSignal::~StopSignal()
@@ -39,8 +47,8 @@ StopSignal::~StopSignal()
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int number : m_caught)
+        ::sigaction(number, &action, nullptr);
 }
 
 void StopSignal::drain()

@@ -1,9 +1,11 @@
-// Turns SIGTERM and SIGINT into a Qt signal, so a long-running host (the metrics server) ends through
-// its own teardown instead of dying in the middle of a device call.
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal, so a long-running host (the metrics server, the
+// open dialog) ends through its own teardown instead of dying in the middle of a device call.
 #ifndef STOPSIGNAL_H
 #define STOPSIGNAL_H
 
 #include <QObject>
+
+#include <vector>
 
 class QSocketNotifier;
 
@@ -23,6 +25,7 @@ private:
     void drain();
 
     QSocketNotifier* m_pNotifier = nullptr;
+    std::vector<int> m_caught; // the signals whose handler this object set
 };
 
 #endif
