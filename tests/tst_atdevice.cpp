@@ -87,6 +87,7 @@ private slots:
     void valuesFromTheReading();
     void valuesOneCommandALine_data();
     void valuesOneCommandALine();
+    void valuesFromAModemThatRunsOnlyAFirstCommand();
     void readingSwitchesToReportModeTwo();
     void readingStaysFresh();
     void laterPassesAskEachCommandOnce();
@@ -457,6 +458,39 @@ void tst_AtDevice::valuesOneCommandALine()
     for (const QByteArray& line : m_sim->received())
         combined += line.contains(';') ? 1 : 0;
     QVERIFY2(combined <= 3, m_sim->received().join(' ').constData());
+}
+
+void tst_AtDevice::valuesFromAModemThatRunsOnlyAFirstCommand()
+{
+    // A modem that runs only the first command of a combined line and says OK: the answers missing
+    // from its replies are not taken for empty values. One value of each kind of line the reading sends.
+    m_sim->setFirstCommandOnly(true);
+    RowRssiInfo rssi{0, 0};
+    QCOMPARE(KORA_NetSrv_GetRowRSSI(&rssi), 0);
+    QCOMPARE(rssi.sRSSI, short(24));
+    LteSignalQualityInfo lte{0, 0};
+    QCOMPARE(KORA_NetSrv_GetLteSignalQuality(&lte), 0);
+    QCOMPARE(lte.sRSRP, short(-94));
+    RegStateInfo state;
+    std::memset(&state, 0, sizeof state);
+    QCOMPARE(KORA_NetSrv_GetCSRegState(&state), 0);
+    QCOMPARE(QByteArray(state.szLAC), QByteArray("A1F2"));
+    int mode = -1;
+    PlmnInfo plmn;
+    std::memset(&plmn, 0, sizeof plmn);
+    QCOMPARE(KORA_NetSrv_GetCurPlmn(&mode, &plmn), 0);
+    QCOMPARE(QByteArray(plmn.szLongName), QByteArray("Nordwelle Mobil"));
+    char imsi[KORA_IMSI_SIZE] = {0};
+    QCOMPARE(KORA_DevSrv_GetImsiInfo(imsi), 0);
+    QCOMPARE(QByteArray(imsi), QByteArray("262019876543210"));
+    int first = 0;
+    int second = 0;
+    QCOMPARE(KORA_SMSSrv_GetRecordInfo(&first, &second, 2), 0);
+    QCOMPARE(first, 500);
+    QCOMPARE(second, 41);
+    char address[255] = {0};
+    QCOMPARE(KORA_NetSrv_GetIPAddress("LT4G-M2", "Nordwelle Internet", address, 64), 0);
+    QCOMPARE(QByteArray(address), QByteArray("10.142.37.18"));
 }
 
 void tst_AtDevice::valuesFromTheReading()

@@ -797,6 +797,14 @@ void tst_AtParse::combinedReply_data()
                                                         << QByteArray("fail");
     QTest::newRow("a set without answer lines") << Lines{"AT+CREG=2", "AT+CREG?"} << Lines{"+CREG: 2,1"}
                                                 << QByteArray("|+CREG: 2,1");
+    // A modem that runs only a line's first command: a read that always answers brought nothing.
+    QTest::newRow("only the first command answered") << Lines{"AT+CSQ", "AT+CESQ", "AT+CREG?"} << Lines{"+CSQ: 24,99"}
+                                                     << QByteArray("fail");
+    QTest::newRow("only the bare first command answered") << Lines{"AT+CGMM", "AT+COPS?"} << Lines{"LT4G-M2"}
+                                                          << QByteArray("fail");
+    // Lists that may be empty: no context defined, none active, no own number stored.
+    QTest::newRow("empty lists") << Lines{"AT+CGDCONT?", "AT+CGACT?", "AT+CNUM", "AT+CSQ"} << Lines{"+CSQ: 24,99"}
+                                 << QByteArray("|||+CSQ: 24,99");
 }
 
 void tst_AtParse::combinedReply()

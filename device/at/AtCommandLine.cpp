@@ -14,6 +14,18 @@ const char* const kWithoutPrefix[] = {"AT+CGMM", "AT+CGMR", "AT+CGSN", "AT+CIMI"
 const char* const kInformationActions[] = {"AT+CGMR", "AT+CGMM", "AT+CGSN", "AT+CIMI", "AT+GCAP",
                                            "AT+CSQ",  "AT+CESQ", "AT+GSN",  "AT+CNUM", "AT+CGMI"};
 const char* const kInformationSets[] = {"AT+CRSM=", "AT+CGPADDR", "AT+CPMS=", "AT+CGCONTRDP"};
+// Lists that may be empty (no context defined or active, no own number, no address): their OK alone is an
+// answer. Every other command that brings information brings at least one line.
+const char* const kMayBeEmpty[] = {"AT+CGDCONT?", "AT+CGACT?", "AT+CNUM", "AT+CGPADDR", "AT+CGCONTRDP"};
+
+bool mayBeEmpty(const QByteArray& upper)
+{
+    for (const char* list : kMayBeEmpty) {
+        if (upper.startsWith(list))
+            return true;
+    }
+    return false;
+}
 
 QByteArray upperOf(const QByteArray& command)
 {
@@ -170,6 +182,12 @@ bool AtCommandLine::split(const AtReply& reply, const QList<QByteArray>& command
         return false;
     for (int i = 0; i < unfilled.size(); ++i)
         split[unfilled.at(i)].lines.append(bareLines.at(i));
+    // A read that always answers and brought nothing: the modem ran only part of the line (some run
+    // just its first command), and an empty answer would be taken for the modem's value.
+    for (int i = 0; i < commands.size(); ++i) {
+        if (split.at(i).lines.isEmpty() && bringsInformation(commands.at(i)) && !mayBeEmpty(upperOf(commands.at(i))))
+            return false;
+    }
     split.first().unsolicited = reply.unsolicited;
     *replies = split;
     return true;

@@ -24,8 +24,9 @@ public:
     // AT+CSQ and AT+CREG?; ';' inside quotes is part of the argument. A line of basic commands stays whole.
     static QList<QByteArray> commandsOf(const QByteArray& line);
     // The reply of each command of the line, from the reply to the line. False when the line failed
-    // (ERROR: which command refused is not known, nor whether the rest ran) or when the information
-    // lines cannot be given to their commands for sure; the commands must then be sent one by one.
+    // (ERROR: which command refused is not known, nor whether the rest ran), when the information
+    // lines cannot be given to their commands for sure, or when a command that always answers (all but
+    // the lists that may be empty) got none; the commands must then be sent one by one.
     static bool split(const AtReply& reply, const QList<QByteArray>& commands, QList<AtReply>* replies);
 
     // Set commands change the modem ("AT+CREG=2", "AT+CPBS=..."), except the few that only read with

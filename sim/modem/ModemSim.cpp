@@ -403,6 +403,12 @@ void ModemSim::setCombinedLines(bool on)
     m_combined = on;
 }
 
+void ModemSim::setFirstCommandOnly(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_firstCommandOnly = on;
+}
+
 void ModemSim::clearReceived()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -559,7 +565,8 @@ void ModemSim::handle(const QByteArray& command)
     QByteArray bytes = m_echo ? command + '\r' : QByteArray();
     int delay = 0;
     int strayGap = -1;
-    const QList<QByteArray> commands = commandsOf(command);
+    const QList<QByteArray> all = commandsOf(command);
+    const QList<QByteArray> commands = m_firstCommandOnly ? all.mid(0, 1) : all;
     bool dropped = false;
     for (const QByteArray& one : commands) {
         if (m_drop.value(key(one)) > 0) {

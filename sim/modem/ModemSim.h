@@ -69,6 +69,9 @@ public:
     int receivedCount(const QByteArray& command) const;
     // Several commands on one line (V.250), as most modems take them; off, such a line gets ERROR.
     void setCombinedLines(bool on);
+    // Runs only the first command of a combined line and answers for it alone, as a modem that reads no
+    // further than its first command does: the rest of the line is dropped without a word.
+    void setFirstCommandOnly(bool on);
     void clearReceived();
     // Returns once every reply due so far has been written (or the deadline passed).
     bool waitForQuiet(int timeoutMs);
@@ -162,6 +165,7 @@ private:
     bool m_nul = false;
     bool m_silent = false;
     bool m_combined = true;
+    bool m_firstCommandOnly = false;
     QList<QByteArray> m_received;
 };
 
