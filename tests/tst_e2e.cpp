@@ -490,6 +490,10 @@ void tst_E2e::refusedInput_data()
         {QStringLiteral("DiagnosisPlugin_xx.qm"), QStringLiteral("languages: ar, de, en, keys")});
     row("no such translation file", {QStringLiteral("--translations"), fixture("absent.qm"), exportOption, out},
         {QStringLiteral("absent.qm")});
+    // A device or a folder is there, but no translation: said so rather than "not found".
+    row("translation file not a regular file",
+        {QStringLiteral("--translations"), QStringLiteral("/dev/zero"), exportOption, out},
+        {QStringLiteral("/dev/zero"), QStringLiteral("is not a regular file")});
     row("malformed profile", {QStringLiteral("--device"), fixture("malformed.json"), exportOption, out},
         {QStringLiteral("malformed.json"), QStringLiteral("offset")});
     row("profile value of the wrong type", {QStringLiteral("--device"), fixture("wrongtype.json"), exportOption, out},

@@ -281,7 +281,10 @@ int HostSession::loadTranslation()
     QString file = m_options.translationFile();
     if (file.isEmpty())
         file = HostCore::translationsPath() + QStringLiteral("/DiagnosisPlugin_%1.qm").arg(code);
-    if (!QFileInfo(file).isFile()) {
+    const QFileInfo info(file);
+    if (info.exists() && !info.isFile())
+        return report(StatusBadInput, QStringLiteral("translation file %1 is not a regular file").arg(file));
+    if (!info.isFile()) {
         if (m_options.translationFile().isEmpty())
             return report(StatusBadInput, QStringLiteral("no language '%1': translation file %2 not found; languages: %3")
                                               .arg(code, file, availableLanguages()));
