@@ -606,6 +606,8 @@ void AtModem::sendLines(const QList<Asking::Wanted>& wanted)
     }
     const int timeoutsBefore = m_channel.consecutiveTimeouts();
     bool sentOne = false;
+    // The commands of a line sent again one by one: they go before the round is planned anew.
+    QSet<QByteArray> resent;
     while (!lines.isEmpty()) {
         // A silent modem is still tried now and then (send() knows when); one that just stopped
         // answering would make every further line wait out its deadline.
@@ -613,15 +615,25 @@ void AtModem::sendLines(const QList<Asking::Wanted>& wanted)
             return;
         if (sentOne && waitsForLaterRound(lines))
             return;
+        // On combined lines each line's replies may make further commands necessary (a memory
+        // selection once the memory at rest is known, the one given back after it): the rest of the
+        // round is planned again with them, so that a chain of three commands takes three lines and
+        // not two rounds of lines. The first reading is then complete with the first page's values.
+        if (sentOne && resent.isEmpty() && !m_singleCommands)
+            return;
         sentOne = true;
         const QList<Asking::Wanted> line = lines.takeAt(nextLine(lines));
+        for (const Asking::Wanted& item : line)
+            resent.remove(item.key);
         // What the modem just showed of itself holds for the rest of this round too.
         if (line.size() > 1 && !m_singleCommands) {
             if (sendCombined(line))
                 continue;
             // Its commands one by one, first, where a caller's wait still goes before the rest.
-            for (int i = line.size() - 1; i >= 0; --i)
+            for (int i = line.size() - 1; i >= 0; --i) {
                 lines.prepend({line.at(i)});
+                resent.insert(line.at(i).key);
+            }
             continue;
         }
         for (const Asking::Wanted& item : line) {
