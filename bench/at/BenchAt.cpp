@@ -232,9 +232,9 @@ bool drill()
                                         ModemDrill::Fault::SlowReplies};
     QString error;
     // Then a modem that refuses report mode 2, which the dialog asks for on every read of its page.
-    // Last, faults that begin as soon as the first page is shown, while the reading still reads the
-    // other pages' values: a call for one of those waits until the line in flight is answered or its
-    // deadline passes.
+    // Last, faults that begin as soon as the first page is shown, not once the first reading is known to
+    // be in: a value of another page the reading had not read by then would wait for the line in flight
+    // to be answered or its deadline to pass.
     struct Row
     {
         ModemDrill::Fault fault;

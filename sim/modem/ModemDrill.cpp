@@ -172,8 +172,9 @@ double ModemDrill::firstPage(bool wholeReading)
     const double ms = msSince(start);
     if (!wholeReading)
         return ms;
-    // The rest of the first reading follows the page within a few round trips; the drill's faults
-    // begin once it is in, so that what they measure is the waits on values already read.
+    // On combined lines the first reading is in with the page; on one command a line the rest follows
+    // within a few round trips. The drill's faults begin once it is in, so that what they measure is the
+    // waits on values already read.
     const auto reading = Clock::now();
     while (!SimDevice_ModemReadingComplete() && msSince(reading) < 10000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

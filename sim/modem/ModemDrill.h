@@ -45,8 +45,8 @@ public:
     bool start(int latencyMs, QString* error);
     // The dialog opens: it listens for events, asks the device's state, reads its first page (every
     // call of the Network status rows). The wall time until that page is read; it returns once the
-    // first reading is complete, or at once when wholeReading is false (a fault may then begin while
-    // the other pages' values are still being read).
+    // first reading is complete, or at once when wholeReading is false (a fault may then begin as the
+    // page is shown, whatever the reading has still to read).
     double firstPage(bool wholeReading = true);
     // The fault for faultMs while the dialog's pages are read over and over, then recoveryMs more of
     // them with the line well again.
