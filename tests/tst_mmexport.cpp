@@ -144,12 +144,7 @@ void tst_MmExport::cleanupTestCase()
 Run tst_MmExport::runExport(const QString& modem, bool byOption, const QString& out, bool withHost,
                            const QString& bus)
 {
-    QProcessEnvironment environment = m_bed->environment();
-    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    QProcessEnvironment environment = m_bed->hostEnvironment(m_home.path());
     environment.insert(QStringLiteral("DIAG_MM_BUS"), bus);
     QStringList arguments{QStringLiteral("--lang"), QStringLiteral("en")};
     if (withHost)
@@ -288,17 +283,12 @@ void tst_MmExport::dialogEndedBySignal()
     m_bed->mmcli({QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("--signal-setup=0")}, &code);
     QCOMPARE(code, 0);
     const QByteArray before = settingsSeenByOthers();
-    QProcessEnvironment environment = m_bed->environment();
-    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
-        environment.remove(QLatin1String(name));
+    QProcessEnvironment environment = m_bed->hostEnvironment(m_home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), screen.display());
     // The dialog draws without OpenGL; the GL driver would only bring its own allocations kept to the end
     // for the leak checker of the sanitizer run to report.
     environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("DIAG_MM_BUS"), QStringLiteral("session"));
     QProcess dialog;
     dialog.setProcessEnvironment(environment);
     dialog.start(HostExport::program(), {QStringLiteral("--modem"), QStringLiteral("mm"), QStringLiteral("--lang"),

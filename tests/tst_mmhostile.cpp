@@ -187,13 +187,7 @@ void tst_MmHostile::linkedObjectsReadWithinBounds()
 
 void tst_MmHostile::exportHoldsNoRowOfThePeer()
 {
-    QProcessEnvironment environment = m_bed->environment();
-    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("DIAG_MM_BUS"), QStringLiteral("session"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    const QProcessEnvironment environment = m_bed->hostEnvironment(m_home.path());
     const QString out = m_home.filePath(QStringLiteral("hostile.txt"));
     QProcess host;
     host.setProcessEnvironment(environment);

@@ -2,6 +2,7 @@
 // the same dBm the AT backend shows), locks to PIN states, access technologies to ucRAT and the network
 // type, the 3GPP location text, the measurements a receiver can make, and the cleaning and bounds of
 // what a peer sends, and the cell list.
+#include "DeviceBuffer.h"
 #include "MmCells.h"
 #include "MmMapping.h"
 #include "MmValue.h"
@@ -319,10 +320,7 @@ void tst_MmMapping::cells()
 {
     QFETCH(QVariantList, cells);
     QFETCH(QString, list);
-    RadioCellList out;
-    std::memset(&out, 0, sizeof out);
-    for (RadioCellInfo& c : out.cells)
-        c.nRole = c.nAcT = c.nBand = c.nChannel = c.nBandwidth = c.nPCI = c.nRsrp = c.nRsrq = c.nSinr = KORA_NO_VALUE;
+    RadioCellList out = blankCellList();
     MmCells::toList(cells, &out);
     QCOMPARE(describe(out), list);
 }

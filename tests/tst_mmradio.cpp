@@ -2,6 +2,7 @@
 // or MBIM modems (Signal.Nr5g, Signal.Lte snr, Gsm error-rate, Modem.GetCellInfo): a stand-in daemon
 // built with python3-dbusmock (tests/data/mm/modemmanager-nr.py) on a private bus. The KORA_ functions
 // and diagnostics-host's report must carry its values, and a refused cell list must be said once.
+#include "DeviceBuffer.h"
 #include "HostExport.h"
 #include "MmTestBed.h"
 #include "host/kora_sdk.h"
@@ -39,12 +40,7 @@ QByteArray number(int value)
 
 QByteArray radioCells()
 {
-    RadioCellList list;
-    std::memset(&list, 0, sizeof list);
-    list.nCount = -1;
-    for (RadioCellInfo& cell : list.cells)
-        cell.nRole = cell.nAcT = cell.nBand = cell.nChannel = cell.nBandwidth = cell.nPCI = cell.nRsrp = cell.nRsrq =
-            cell.nSinr = KORA_NO_VALUE;
+    RadioCellList list = blankCellList();
     const int code = KORA_NetSrv_GetRadioCells(&list);
     QList<QByteArray> cells{QByteArray::number(list.nCount)};
     for (int i = 0; i < std::min(std::max(list.nCount, 0), int(KORA_CELL_LIST_SIZE)); ++i) {
@@ -196,13 +192,7 @@ void tst_MmRadio::values()
 
 void tst_MmRadio::report()
 {
-    QProcessEnvironment environment = m_bed->environment();
-    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("DIAG_MM_BUS"), QStringLiteral("session"));
+    const QProcessEnvironment environment = m_bed->hostEnvironment(m_home.path());
     const QString out = m_home.filePath(QStringLiteral("report.txt"));
     QProcess host;
     host.setProcessEnvironment(environment);

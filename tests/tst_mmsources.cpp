@@ -99,12 +99,7 @@ QList<QByteArray> tst_MmSources::exportedRows(const QJsonObject& parameters, boo
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("tst_mmsources"));
 
-    QProcessEnvironment environment = bed.environment();
-    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("DIAG_MM_BUS"), QStringLiteral("session"));
+    const QProcessEnvironment environment = bed.hostEnvironment(m_home.path());
     QTemporaryDir work;
     const QString out = work.filePath(QStringLiteral("export.txt"));
     QStringList arguments{QStringLiteral("--modem"), QStringLiteral("mm"), QStringLiteral("--lang"), QStringLiteral("en")};

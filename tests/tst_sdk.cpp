@@ -1,5 +1,6 @@
 // Tests of the simulated device library and its profile: answers and texts at buffer edges, report
 // modes, re-reading an edited profile, profile validation, event delivery and the call trace.
+#include "DeviceBuffer.h"
 #include "DeviceProfile.h"
 #include "ProfileSchema.h"
 #include "SimDevice.h"
@@ -1196,12 +1197,7 @@ void tst_Sdk::radioCells()
     QFETCH(int, ret);
     QFETCH(QString, cells);
     useProfile(profile);
-    RadioCellList list;
-    std::memset(&list, 0, sizeof list);
-    list.nCount = -1;
-    for (RadioCellInfo& cell : list.cells)
-        cell.nRole = cell.nAcT = cell.nBand = cell.nChannel = cell.nBandwidth = cell.nPCI = cell.nRsrp = cell.nRsrq =
-            cell.nSinr = KORA_NO_VALUE;
+    RadioCellList list = blankCellList();
     QCOMPARE(KORA_NetSrv_GetRadioCells(&list), ret);
     QCOMPARE(describeCells(list), cells);
 }

@@ -118,6 +118,18 @@ QProcessEnvironment MmTestBed::environment() const
     return environment;
 }
 
+QProcessEnvironment MmTestBed::hostEnvironment(const QString& home) const
+{
+    QProcessEnvironment environment = this->environment();
+    for (const char* name : {"DIAG_DEVICE_PROFILE", "DIAG_PLUGIN_LIBRARY_PATH", "DIAG_SIM_TRACE", "DIAG_MODEM_PORT"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("DIAG_MM_BUS"), busSetting());
+    return environment;
+}
+
 QString MmTestBed::busSetting() const
 {
     return m_busKind == Bus::Session ? QStringLiteral("session") : QStringLiteral("system");

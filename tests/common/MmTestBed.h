@@ -49,6 +49,9 @@ public:
     ModemSim& modem();
     // The environment for a child that talks to this ModemManager.
     QProcessEnvironment environment() const;
+    // The same for diagnostics-host reading its modem from this ModemManager alone: no device profile,
+    // library path, call trace or modem port of the caller's, offscreen, HOME (and its .config) in home.
+    QProcessEnvironment hostEnvironment(const QString& home) const;
     // "session" or "system": what DIAG_MM_BUS must say.
     QString busSetting() const;
     // mmcli with these arguments on the bus; its standard output.
