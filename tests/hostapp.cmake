@@ -9,3 +9,10 @@ diag_add_test(tst_hostlog
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_hostlog.cpp ${CMAKE_SOURCE_DIR}/host/app/HostLog.cpp
     LIBS Qt::Core)
 target_include_directories(tst_hostlog PRIVATE ${CMAKE_SOURCE_DIR}/host/app)
+
+# diagnostics-host's answers to Save: the file dialog they answer watches no folder.
+diag_add_test(tst_exportdriver
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_exportdriver.cpp ${CMAKE_SOURCE_DIR}/host/app/ExportDriver.cpp
+        ${CMAKE_SOURCE_DIR}/host/app/ExportDriver.h
+    LIBS core Qt::Widgets)
+target_include_directories(tst_exportdriver PRIVATE ${CMAKE_SOURCE_DIR}/host/app)

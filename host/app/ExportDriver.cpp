@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,10 +50,28 @@ void ExportDriver::start()
 
 bool ExportDriver::eventFilter(QObject* watched, QEvent* event)
 {
+    // A file dialog's widgets are added while it is being built, after its folder model and before the
+    // model first lists a folder.
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(watched))
+            leaveFolderUnwatched(dialog);
+    }
     // Looked at once the show has finished, when the window is visible and laid out.
     if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
         QMetaObject::invokeMethod(this, &ExportDriver::poll, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
+}
+
+// Nobody reads the folder list of a file dialog answered at once, so it need not follow the folder.
+// Watching has a price out of proportion here: closing an inotify instance that held a watch waits
+// for the kernel to release its marks, 7 to 20 ms on a common kernel, a third of a whole export.
+// The model is found under the name Qt gives it; one that is not there is left as it is.
+void ExportDriver::leaveFolderUnwatched(QFileDialog* dialog)
+{
+    auto* model =
+        dialog->findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model"), Qt::FindDirectChildrenOnly);
+    if (model && !model->testOption(QFileSystemModel::DontWatchForChanges))
+        model->setOption(QFileSystemModel::DontWatchForChanges);
 }
 
 bool ExportDriver::handled(QWidget* widget) const

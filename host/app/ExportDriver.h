@@ -1,5 +1,6 @@
 // Answers the windows that the dialog's Save opens, as a person would: the file dialog, an overwrite
-// question, and the message box that tells how the export went.
+// question, and the message box that tells how the export went. File dialogs shown meanwhile watch no
+// folder.
 #ifndef EXPORTDRIVER_H
 #define EXPORTDRIVER_H
 
@@ -42,6 +43,7 @@ protected:
 
 private:
     void poll();
+    static void leaveFolderUnwatched(QFileDialog* dialog);
     void answerFileDialog(QFileDialog* dialog);
     void answerOverwriteQuestion(QMessageBox* box);
     void answerResultBox(QMessageBox* box);
