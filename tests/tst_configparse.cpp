@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 const QString kDataDir = QStringLiteral(DIAG_TEST_DATA_DIR "/parser");
@@ -107,6 +109,7 @@ private slots:
     void configurationBeyondItsLimitsLeftOut_data();
     void configurationBeyondItsLimitsLeftOut();
     void fileBeyondSizeLimitReadInPart();
+    void namedPipeRefused();
     void logLines();
     void singletonCounting();
     void releasedParserStaysUsable();
@@ -478,6 +481,22 @@ void tst_ConfigParse::fileBeyondSizeLimitReadInPart()
                              .arg(written)
                              .arg(DiagnosticsConfigParse::kMaxFileSize);
     QVERIFY2(log.untimedLines().contains(line), qPrintable(log.untimedLines().join('\n')));
+}
+
+void tst_ConfigParse::namedPipeRefused()
+{
+    QTemporaryDir library;
+    QVERIFY(library.isValid() && QDir(library.path()).mkpath(QStringLiteral("plugins/DiagnosisPlugin")));
+    const QString pipe = library.filePath(QStringLiteral("plugins/DiagnosisPlugin/pipe.xml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    ScopedEnv path("DIAG_PLUGIN_LIBRARY_PATH", library.path());
+    FreshParser fresh;
+    LogCapture log;
+    // Refused as a file that cannot be opened, instead of waiting for a writer that never comes.
+    QCOMPARE(fresh.parser->LoadFile("pipe.xml"), 3);
+    QCOMPARE(describeTabs(fresh.parser->GetTabInformation()), QStringList());
+    QVERIFY2(anyLineEndsWith(log.lines(), "Error open file:" + pipe), qPrintable(log.lines().join('\n')));
 }
 
 void tst_ConfigParse::loadTwiceAppends()

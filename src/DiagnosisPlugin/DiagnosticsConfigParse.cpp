@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
@@ -80,8 +81,9 @@ int DiagnosticsConfigParse::LoadFile(QString fileName)
 
     QFile file(path);
     // As bytes: the XML reader handles line ends itself, and a text-mode open would drop every 0x0D
-    // byte before decoding (a UTF-16 file holds them inside characters).
-    if (!file.open(QIODevice::ReadOnly)) {
+    // byte before decoding (a UTF-16 file holds them inside characters). Only a regular file is
+    // opened: the open of a named pipe would wait for a writer for as long as the host runs.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         DiagnosticsLog::write(kSourcePath, __func__, "%s: %s: %s: Error open file:%s",
                               path.toLocal8Bit().constData());
         return DiagnosticsCommon::kResultFileError;
