@@ -34,13 +34,20 @@ struct ScopedEnv
     QByteArray m_old;
 };
 
-// Writes the configuration file NAME into a library folder of its own: its path, empty when it failed.
-QString writeLibraryConfig(const QTemporaryDir& library, const QString& name, const QByteArray& content)
+// Where the plugin looks for the configuration file NAME in a library folder of its own, the folder
+// made: empty when that failed.
+QString libraryConfigPath(const QTemporaryDir& library, const QString& name)
 {
     if (!library.isValid() || !QDir(library.path()).mkpath(QStringLiteral("plugins/DiagnosisPlugin")))
         return QString();
-    QFile file(library.filePath(QStringLiteral("plugins/DiagnosisPlugin/") + name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+    return library.filePath(QStringLiteral("plugins/DiagnosisPlugin/") + name);
+}
+
+// Writes the configuration file NAME into a library folder of its own: its path, empty when it failed.
+QString writeLibraryConfig(const QTemporaryDir& library, const QString& name, const QByteArray& content)
+{
+    QFile file(libraryConfigPath(library, name));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return QString();
     return file.fileName();
 }
@@ -486,8 +493,8 @@ void tst_ConfigParse::fileBeyondSizeLimitReadInPart()
 void tst_ConfigParse::namedPipeRefused()
 {
     QTemporaryDir library;
-    QVERIFY(library.isValid() && QDir(library.path()).mkpath(QStringLiteral("plugins/DiagnosisPlugin")));
-    const QString pipe = library.filePath(QStringLiteral("plugins/DiagnosisPlugin/pipe.xml"));
+    const QString pipe = libraryConfigPath(library, QStringLiteral("pipe.xml"));
+    QVERIFY(!pipe.isEmpty());
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     ScopedEnv path("DIAG_PLUGIN_LIBRARY_PATH", library.path());
